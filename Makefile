@@ -1,0 +1,56 @@
+# Tarnwick: `make run` starts the program, `make test` runs every test. Both install what they need first.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ARGS ?=
+
+.PHONY: all deps build run test test-normal test-asan bench format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build/%/build.ninja:
+	cmake -S . -B build/$* -G Ninja $(CMAKE_FLAGS) $(CONFIG_$*)
+
+CONFIG_release = -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF
+CONFIG_test = -DCMAKE_BUILD_TYPE=Debug
+CONFIG_asan = -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+CONFIG_bench = -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=ON
+
+build: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+
+run: build
+	./build/release/tarnwick $(ARGS)
+
+# Normal and sanitizer builds compile side by side, then their tests run one after the other.
+test: deps
+	@$(MAKE) --no-print-directory -j2 build-test build-asan
+	@$(MAKE) --no-print-directory test-normal test-asan
+
+build-test: build/test/build.ninja
+	cmake --build build/test -j $(JOBS)
+	@ln -sf build/test/compile_commands.json compile_commands.json
+
+build-asan: build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+
+test-normal:
+	@echo "== tests (normal build)"
+	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test-asan:
+	@echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+	cd build/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps build/bench/build.ninja
+	cmake --build build/bench -j $(JOBS) --target tarnwick_bench
+	./build/bench/bench/tarnwick_bench $(ARGS)
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build compile_commands.json
