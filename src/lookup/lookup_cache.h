@@ -13,6 +13,7 @@
 #include "base/channel.h"
 #include "base/ip_addr.h"
 #include "lookup/geo_info.h"
+#include "lookup/icon_image.h"
 
 namespace tarnwick {
 
@@ -53,14 +54,6 @@ struct Off {
 }  // namespace geo_state
 using GeoState =
     std::variant<geo_state::Pending, geo_state::Found, geo_state::Local, geo_state::Failed, geo_state::Off>;
-
-// RGBA pixels of one program icon, rows top-down.
-struct IconImage {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
-  friend bool operator==(const IconImage&, const IconImage&) = default;
-};
 
 struct PathHash {
   std::size_t operator()(const std::filesystem::path& p) const noexcept {
