@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick {
+
+// The chosen UI language; no value means the language of the system.
+enum class Lang : std::uint8_t { De, En };
+
+// The persisted settings; the field order is the key order of the file.
+struct Settings {
+  std::optional<Lang> lang;
+  bool show_lan = false;
+  bool show_closed = true;
+  bool geo_online = true;
+  std::vector<std::string> recent_urls;  // newest first
+
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// The folder "Tarnwick" under the roaming application-data folder, or under the temporary
+// folder when that is unknown. Never fails.
+std::filesystem::path settings_dir();
+
+// Reads "settings.json" from settings_dir(); any fault gives the defaults.
+Settings load_settings();
+// Writes "settings.json" into settings_dir() through "settings.tmp"; failures are swallowed.
+void save_settings(const Settings& settings);
+
+// The pieces behind the two, with the file or folder given.
+Settings parse_settings(std::string_view bytes);
+Settings load_settings_from(const std::filesystem::path& file);
+std::string settings_text(const Settings& settings);
+// False when the folder, the temporary file or the rename failed.
+bool save_settings_in(const std::filesystem::path& folder, const Settings& settings);
+
+}  // namespace tarnwick

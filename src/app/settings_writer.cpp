@@ -1,0 +1,48 @@
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "app/settings.h"
+
+namespace tarnwick {
+
+std::string settings_text(const Settings& settings) {
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  if (settings.lang)
+    doc["lang"] = *settings.lang == Lang::De ? "De" : "En";
+  else
+    doc["lang"] = nullptr;
+  doc["show_lan"] = settings.show_lan;
+  doc["show_closed"] = settings.show_closed;
+  doc["geo_online"] = settings.geo_online;
+  doc["recent_urls"] = nlohmann::ordered_json::array();
+  for (const auto& url : settings.recent_urls) doc["recent_urls"].push_back(url);
+  // Text that is not valid UTF-8 is written with U+FFFD rather than failing the save.
+  return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool save_settings_in(const std::filesystem::path& folder, const Settings& settings) {
+  const std::string text = settings_text(settings);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
+
+  const auto file = folder / "settings.json";
+  const auto temp = folder / "settings.tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (!out) return false;
+  }
+  // The rename replaces the file in one step, so readers see the old or the new content.
+  std::filesystem::rename(temp, file, ec);
+  return !ec;
+}
+
+void save_settings(const Settings& settings) {
+  save_settings_in(settings_dir(), settings);
+}
+
+}  // namespace tarnwick
