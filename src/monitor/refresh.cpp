@@ -1,0 +1,117 @@
+#include <string>
+
+#include "base/unicode.h"
+#include "lookup/lookup_cache.h"
+#include "monitor/monitor.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::uint32_t system_pid = 4;
+
+SocketAddr v4_addr(const std::uint8_t* octets, std::uint32_t port_field) {
+  return {IpAddr::v4(octets[0], octets[1], octets[2], octets[3]), port_of(port_field), 0, 0};
+}
+
+// IPv4-mapped addresses become IPv4; flow info and scope stay 0.
+SocketAddr v6_addr(const std::uint8_t* bytes, std::uint32_t port_field) {
+  std::array<std::uint8_t, 16> octets;
+  std::copy(bytes, bytes + 16, octets.begin());
+  return {IpAddr::v6(octets).to_canonical(), port_of(port_field), 0, 0};
+}
+
+void read_sockets(const MonitorPlatform& platform, std::vector<TcpSocket>& out) {
+  const TableBuffer v4 = platform.tcp_table(os::af_inet);
+  const TableBuffer v6 = platform.tcp_table(os::af_inet6);
+  const std::size_t n4 = ipv4_row_count(v4), n6 = ipv6_row_count(v6);
+  out.reserve(n4 + n6);
+  for (std::size_t i = 0; i < n4; ++i) {
+    const TcpRow row = ipv4_row(v4, i);
+    out.push_back({v4_addr(row.local_addr, row.local_port),
+                   v4_addr(row.remote_addr, row.remote_port), row.pid,
+                   tcp_state_from_number(row.state)});
+  }
+  for (std::size_t i = 0; i < n6; ++i) {
+    const TcpRow row = ipv6_row(v6, i);
+    out.push_back({v6_addr(row.local_addr, row.local_port),
+                   v6_addr(row.remote_addr, row.remote_port), row.pid,
+                   tcp_state_from_number(row.state)});
+  }
+}
+
+bool is_unspecified_or_loopback(const IpAddr& ip) {
+  if (ip.is_v4()) return ip.bytes[0] == 127 || ip == IpAddr::v4(0, 0, 0, 0);
+  static const IpAddr any6 = IpAddr::v6({});
+  static const IpAddr loopback6 = IpAddr::v6({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  return ip == any6 || ip == loopback6;
+}
+
+// Listening sockets, lingering closes and local-only traffic are not connections to show.
+bool is_skipped(const TcpSocket& s) {
+  return s.pid == 0 || s.state == TcpState::Listen || s.state == TcpState::TimeWait ||
+         s.remote.port == 0 || is_unspecified_or_loopback(s.remote.ip);
+}
+
+}  // namespace
+
+void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
+  const TimePoint now = platform.now();
+  ++poll_count;
+
+  std::vector<TcpSocket> sockets;
+  read_sockets(platform, sockets);
+
+  ProcessNames names;
+  if (auto snapshot = platform.process_names()) {
+    names = std::move(*snapshot);
+    names.try_emplace(system_pid, "System");
+  }
+
+  // Only entries in pid_index can be alive, so confirming those covers every entry.
+  std::erase_if(pid_index, [&](const auto& item) {
+    ProcessEntry& entry = processes[item.second];
+    auto found = names.find(item.first);
+    entry.alive = found != names.end() && eq_ignore_ascii_case(found->second, entry.name);
+    return !entry.alive;
+  });
+
+  for (Connection& conn : connections) conn.sockets.clear();
+
+  for (const TcpSocket& s : sockets) {
+    if (is_skipped(s)) continue;
+
+    auto [pid_it, new_process] = pid_index.try_emplace(s.pid, processes.size());
+    if (new_process) {
+      ProcessEntry entry;
+      auto found = names.find(s.pid);
+      entry.name = found != names.end() ? found->second : "PID " + std::to_string(s.pid);
+      if (s.pid != system_pid) entry.path = platform.process_image_path(s.pid);
+      if (entry.path && lookups.icons_requested.insert(*entry.path).second)
+        lookups.icon_tx.send(*entry.path);  // a closed icon queue just loses the request
+      entry.pid = s.pid;
+      entry.alive = true;
+      processes.push_back(std::move(entry));
+    }
+
+    const ConnKey key{pid_it->second, s.remote.ip, s.remote.port};
+    auto [conn_it, new_conn] = conn_index.try_emplace(key, connections.size());
+    if (new_conn) {
+      lookups.request(key.remote_ip);
+      Connection conn;
+      conn.first_seen = now;
+      conn.last_seen = now;
+      conn.process = key.process;
+      conn.remote_port = key.remote_port;
+      conn.remote_ip = key.remote_ip;
+      connections.push_back(std::move(conn));
+    }
+
+    Connection& conn = connections[conn_it->second];
+    conn.last_seen = now;
+    conn.sockets.push_back({s.local, s.state});
+    conn.local_addrs.insert(s.local);
+  }
+}
+
+}  // namespace tarnwick
