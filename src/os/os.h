@@ -1,5 +1,6 @@
 #pragma once
 // The platform layer: every call the program makes to the operating system.
+#include "os/connect.h"
 #include "os/icon.h"
 #include "os/process.h"
 #include "os/shell.h"
