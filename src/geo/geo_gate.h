@@ -32,6 +32,7 @@ inline constexpr std::chrono::seconds geo_gate_max_wait{65};
 GeoClock::duration geo_gate_delay(const GeoGate& gate, GeoClock::time_point now);
 
 // After a rate-limit signal: hold requests back for "X-Ttl" + 1 s, or 61 s without it.
-void geo_gate_hold(GeoGate& gate, GeoClock::time_point now, std::optional<std::uint64_t> ttl_seconds);
+void geo_gate_hold(GeoGate& gate, GeoClock::time_point now,
+                   std::optional<std::uint64_t> ttl_seconds);
 
 }  // namespace tarnwick
