@@ -1,7 +1,7 @@
 #include "base/unicode.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -16,7 +16,9 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 struct CaseMapDeleter {
   void operator()(UCaseMap* m) const { ucasemap_close(m); }
@@ -53,7 +55,7 @@ void to_lower_into(std::string_view text, std::string& out) {
   }
   UCaseMap* map = case_map();
   out.resize(text.size() + text.size() / 2 + 8);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; map && attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t n = ucasemap_utf8ToLower(map, out.data(), int32_t(out.size()), text.data(),
                                      int32_t(text.size()), &status);
