@@ -67,13 +67,16 @@ void SocketOwners::find(const std::string& root, int table,
 
   if (!missing.empty()) {
     scan(missing);
+    // The scan may also have come across sockets that an earlier one could not place.
     for (std::size_t i = 0; i < inodes.size(); ++i) {
       std::uint64_t inode = inodes[i];
-      if (pids[i] != 0 || !missing.count(inode)) continue;
-      if (auto it = owner_.find(inode); it != owner_.end())
+      if (pids[i] != 0 || inode == 0) continue;
+      if (auto it = owner_.find(inode); it != owner_.end()) {
         pids[i] = it->second;
-      else
+        ownerless.erase(inode);
+      } else {
         ownerless[inode] = read;
+      }
     }
   }
   // Sockets that have gone leave the ownerless list.

@@ -1,5 +1,6 @@
 #include "os/tcp.h"
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "os/linux/proc_files.h"
 #include "os/linux/proc_net_tcp.h"
+#include "os/linux/sock_diag.h"
 #include "os/linux/socket_owners.h"
 
 namespace tarnwick::os {
@@ -16,15 +18,31 @@ namespace {
 constexpr std::uint32_t error_invalid_parameter = 87;
 constexpr std::uint32_t error_not_supported = 50;
 
-// What one read keeps for the next: the socket owners and the reused buffers.
+// The rows of a read that answered "buffer too small" serve the caller's retry, which follows
+// at once, so that one table costs one pass over the kernel's sockets.
+constexpr auto kept_rows_life = std::chrono::milliseconds(100);
+
+// What one read keeps for the next: the socket owners, the rows for a retry, the buffers.
 struct TcpReader {
   std::mutex mutex;
   procfs::SocketOwners owners;
   std::string text;
   std::vector<procfs::KernelTcpRow> rows;
+  bool kept = false;  // `rows` are those of a too-small answer
+  bool kept_v6 = false;
+  std::chrono::steady_clock::time_point kept_at;
   std::vector<std::uint64_t> inodes;
   std::vector<std::uint32_t> pids;
 };
+
+// The kernel's sockets from a netlink dump; from the text files for another process folder
+// (fixtures) or when the kernel offers no dump.
+bool read_rows(TcpReader& r, const std::string& root, bool v6) {
+  if (root == "/proc" && procfs::sock_diag_tcp(v6, r.rows)) return true;
+  if (!procfs::read_file(root + (v6 ? "/net/tcp6" : "/net/tcp"), r.text)) return false;
+  procfs::parse_proc_net_tcp(r.text, v6 ? 16 : 4, r.rows);
+  return true;
+}
 
 TcpReader& reader() {
   static TcpReader r;
@@ -61,15 +79,19 @@ std::uint32_t get_extended_tcp_table(void* table, std::uint32_t* size, bool orde
   const std::string root = procfs::proc_root();
   TcpReader& r = reader();
   std::lock_guard lock(r.mutex);
-  if (!procfs::read_file(root + (v6 ? "/net/tcp6" : "/net/tcp"), r.text))
-    return error_not_supported;
-  procfs::parse_proc_net_tcp(r.text, v6 ? 16 : 4, r.rows);
+  const auto now = std::chrono::steady_clock::now();
+  const bool reuse = r.kept && r.kept_v6 == v6 && now - r.kept_at < kept_rows_life;
+  r.kept = false;
+  if (!reuse && !read_rows(r, root, v6)) return error_not_supported;
 
   const std::size_t row_bytes = v6 ? 56 : 24;
   const std::uint64_t needed = 4 + r.rows.size() * std::uint64_t(row_bytes);
   if (needed > UINT32_MAX) return error_not_supported;
   if (!table || *size < needed) {
     *size = std::uint32_t(needed);
+    r.kept = true;
+    r.kept_v6 = v6;
+    r.kept_at = now;
     return error_insufficient_buffer;
   }
 
