@@ -15,8 +15,9 @@ void GeoGate::set_not_before(GeoClock::time_point when) {
 }
 
 GeoGate& geo_gate() {
-  static GeoGate gate;
-  return gate;
+  // Never destroyed: detached workers may still pass through it while the process ends.
+  static GeoGate* gate = new GeoGate;
+  return *gate;
 }
 
 GeoClock::duration geo_gate_delay(const GeoGate& gate, GeoClock::time_point now) {

@@ -36,6 +36,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   auto& ex = *static_cast<Exchange*>(user);
   std::string_view line(data, size * count);
   const std::size_t whole = line.size();
+  if (ex.headers_done) return whole;  // trailers of a chunked body are no response headers
   if (line.ends_with('\n')) line.remove_suffix(1);
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {

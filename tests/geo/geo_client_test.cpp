@@ -342,6 +342,14 @@ TEST(GeoClient, TransportFailures) {
   }
 }
 
+TEST(GeoClient, TrailersOfAChunkedBodyAreNoRateLimitSignal) {
+  RawHttpServer server(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n0\r\nX-Rl: 0\r\n\r\n");
+  Env env;
+  EXPECT_TRUE(results_of(geo_lookup_batch(two, true, env.options(server.base_url()))).empty());
+  EXPECT_FALSE(env.gate.not_before());
+}
+
 TEST(GeoClient, UnreachableOrUnusableAddressOfTheService) {
   Env env;
   const std::string closed = "http://127.0.0.1:" + std::to_string(testing::closed_port());
