@@ -175,6 +175,7 @@ std::variant<HttpResponse, std::string> http_post(const std::string& url,
   }
 
   rc = curl_easy_perform(c);
+  if (rc == CURLE_OK && !ex.headers_done) rc = CURLE_GOT_NOTHING;
 
   const std::string detail = error_buffer[0] ? error_buffer : curl_easy_strerror(rc);
   long os_error = 0;
@@ -182,7 +183,6 @@ std::variant<HttpResponse, std::string> http_post(const std::string& url,
   if (!ex.headers_done) {
     char* ip = nullptr;
     bool connected = curl_easy_getinfo(c, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip && *ip;
-    if (rc == CURLE_OK) rc = CURLE_GOT_NOTHING;
     return http_error_text(rc, detail, connected, int(os_error), body_limit);
   }
 
