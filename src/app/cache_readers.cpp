@@ -1,21 +1,22 @@
 #include "app/cache_readers.h"
 
-#include <mutex>
-
 namespace tarnwick {
 
 HostNames names_for(LookupCache& cache, const Connection& conn) {
   HostNames out;
-  std::lock_guard lock(cache.mutex);
-  if (auto it = cache.dns.find(conn.remote_ip); it != cache.dns.end()) out.dns = it->second;
-  if (auto it = cache.ptr.find(conn.remote_ip); it != cache.ptr.end()) out.ptr = it->second;
+  read_names(cache, conn.remote_ip, [&](const std::vector<std::string>* dns, const PtrState* ptr) {
+    if (dns) out.dns = *dns;
+    if (ptr) out.ptr = *ptr;
+  });
   return out;
 }
 
 GeoState geo_for(LookupCache& cache, const IpAddr& ip) {
-  std::lock_guard lock(cache.mutex);
-  if (auto it = cache.geo.find(ip); it != cache.geo.end()) return it->second;
-  return geo_state::Pending{};
+  GeoState out = geo_state::Pending{};
+  read_geo(cache, ip, [&](const GeoState* geo) {
+    if (geo) out = *geo;
+  });
+  return out;
 }
 
 }  // namespace tarnwick

@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,23 @@ struct HostNames {
 HostNames names_for(LookupCache& cache, const Connection& conn);
 // Copies the location state of the address; Pending when nothing is known yet.
 GeoState geo_for(LookupCache& cache, const IpAddr& ip);
+
+// The same readings for a hot path that copies into storage of its own: `copy` sees the
+// entries under the lock (nullptr where there is none) and must do nothing but copy.
+template <class Copy>
+void read_names(LookupCache& cache, const IpAddr& ip, Copy&& copy) {
+  std::lock_guard lock(cache.mutex);
+  auto dns = cache.dns.find(ip);
+  auto ptr = cache.ptr.find(ip);
+  copy(dns != cache.dns.end() ? &dns->second : nullptr,
+       ptr != cache.ptr.end() ? &ptr->second : nullptr);
+}
+
+template <class Copy>
+void read_geo(LookupCache& cache, const IpAddr& ip, Copy&& copy) {
+  std::lock_guard lock(cache.mutex);
+  auto geo = cache.geo.find(ip);
+  copy(geo != cache.geo.end() ? &geo->second : nullptr);
+}
 
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "app/row_model.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,11 @@ bool key_is_less(const GroupKey& a, const GroupKey& b) {
   return a.pid < b.pid;
 }
 
+GroupKey group_key(const App& app, std::size_t process, bool has_open) {
+  const ProcessEntry& entry = app.monitor.processes[process];
+  return {has_open, to_lower(entry.name), entry.pid};
+}
+
 struct ConnOrderKey {
   bool open = false;
   TimePoint last_seen;
@@ -45,82 +51,101 @@ bool key_is_less(const ConnOrderKey& x, const ConnOrderKey& y) {
   return x.first_seen < y.first_seen;
 }
 
-// Lower-cases each piece on its own: every piece is joined with a space, and no rule of the
-// root locale's lower-casing looks across a space, so this equals lower-casing the whole.
-class SearchText {
- public:
-  explicit SearchText(const App& app)
-      : app_(app), processes_(app.monitor.processes.size()), cache_(app.lookups.cache.get()) {}
+// The connection order with the index as the last rule: a total order, so that an ordinary
+// sort gives what the stable sort of index-ordered input gives.
+bool goes_before(const ConnOrderKey& x, const ConnOrderKey& y) {
+  if (key_is_less(x, y)) return true;
+  if (key_is_less(y, x)) return false;
+  return x.index < y.index;
+}
 
-  // The lower-cased search text of one connection; valid until the next call.
-  const std::string& of(const Connection& c) {
-    const ProcessTexts& proc = process_texts(c.process);
-    text_.assign(proc.name_pid);
-    text_ += ' ';
-    text_ += to_string(c.remote_ip);
-    text_ += ' ';
-    text_ += std::to_string(c.remote_port);
-    text_ += ' ';
-    if (const char* service = service_name(c.remote_port)) append_lower(service);
-    text_ += proc.path;
-    if (cache_) {
-      HostNames names = names_for(*cache_, c);
-      for (const auto& name : names.dns) append_piece(name);
-      if (const auto* ptr = std::get_if<ptr_state::Name>(&names.ptr)) append_piece(ptr->name);
-      GeoState geo = geo_for(*cache_, c.remote_ip);
-      if (const auto* found = std::get_if<geo_state::Found>(&geo)) {
+// The word filter over the search texts. A search text is its pieces joined by spaces and
+// lower-cased as a whole; since no word holds white space and no rule of the lower-case
+// mapping looks across a space, a word occurs in the text exactly when it occurs in one
+// lower-cased piece. So the pieces are tested one by one, the program instance's own pieces
+// once per instance, and the lookup cache is read only while some word is still missing.
+class WordFilter {
+ public:
+  WordFilter(const App& app, std::vector<std::string_view> words)
+      : app_(app),
+        words_(std::move(words)),
+        processes_(app.monitor.processes.size()),
+        cache_(app.lookups.cache.get()) {}
+
+  bool shows(const Connection& c) {
+    const std::vector<std::uint32_t>& missing = process_missing(c.process);
+    if (missing.empty()) return true;
+    missing_ = missing;
+
+    piece_ = to_string(c.remote_ip);
+    piece_ += ' ';
+    piece_ += std::to_string(c.remote_port);
+    piece_ += ' ';
+    if (const char* service = service_name(c.remote_port)) piece_ += service;
+    if (strike(piece_)) return true;
+    if (!cache_) return false;
+
+    piece_.clear();
+    read_names(*cache_, c.remote_ip, [&](const std::vector<std::string>* dns, const PtrState* ptr) {
+      if (dns)
+        for (const auto& name : *dns) add(name);
+      if (const auto* name = ptr ? std::get_if<ptr_state::Name>(ptr) : nullptr) add(name->name);
+    });
+    if (strike(piece_)) return true;
+
+    piece_.clear();
+    read_geo(*cache_, c.remote_ip, [&](const GeoState* geo) {
+      if (const auto* found = geo ? std::get_if<geo_state::Found>(geo) : nullptr) {
         const GeoInfo& g = found->info;
         for (const std::string* field :
              {&g.country, &g.country_code, &g.city, &g.region, &g.isp, &g.org, &g.as})
-          append_piece(*field);
+          add(*field);
       }
-    }
-    return text_;
+    });
+    return strike(piece_);
   }
 
  private:
-  struct ProcessTexts {
-    bool made = false;
-    std::string name_pid;  // "name pid", lower-cased
-    std::string path;      // " path", lower-cased; empty without a path
-  };
-
-  const ProcessTexts& process_texts(std::size_t process) {
-    ProcessTexts& texts = processes_[process];
-    if (texts.made) return texts;
+  // The words that the instance's name, process id and path leave missing.
+  const std::vector<std::uint32_t>& process_missing(std::size_t process) {
+    auto& known = processes_[process];
+    if (known) return *known;
     const ProcessEntry& entry = app_.monitor.processes[process];
-    to_lower_into(entry.name, texts.name_pid);
-    texts.name_pid += ' ';
-    texts.name_pid += std::to_string(entry.pid);
+    piece_ = entry.name;
+    piece_ += ' ';
+    piece_ += std::to_string(entry.pid);
     if (entry.path) {
-      to_lower_into(path_text(*entry.path), scratch_);
-      texts.path = ' ' + scratch_;
+      piece_ += ' ';
+      piece_ += path_text(*entry.path);
     }
-    texts.made = true;
-    return texts;
+    missing_.resize(words_.size());
+    std::iota(missing_.begin(), missing_.end(), std::uint32_t{0});
+    strike(piece_);
+    known = missing_;
+    return *known;
   }
 
-  void append_lower(std::string_view piece) {
-    to_lower_into(piece, scratch_);
-    text_ += scratch_;
+  void add(const std::string& text) {
+    if (!piece_.empty()) piece_ += ' ';
+    piece_ += text;
   }
-  void append_piece(std::string_view piece) {
-    text_ += ' ';
-    append_lower(piece);
+
+  // Drops the missing words that occur in the lower-cased piece; true when none is left.
+  bool strike(std::string_view piece) {
+    to_lower_into(piece, lower_);
+    std::erase_if(missing_,
+                  [&](std::uint32_t w) { return lower_.find(words_[w]) != std::string::npos; });
+    return missing_.empty();
   }
 
   const App& app_;
-  std::vector<ProcessTexts> processes_;
+  std::vector<std::string_view> words_;
+  std::vector<std::optional<std::vector<std::uint32_t>>> processes_;
   LookupCache* cache_;
-  std::string text_;
-  std::string scratch_;
+  std::vector<std::uint32_t> missing_;
+  std::string piece_;
+  std::string lower_;
 };
-
-bool matches(std::string_view text, const std::vector<std::string_view>& words) {
-  for (auto word : words)
-    if (text.find(word) == std::string_view::npos) return false;
-  return true;
-}
 
 // While the demonstration value is set: programs with a path outside the home folders.
 class DemoFilter {
@@ -145,11 +170,6 @@ class DemoFilter {
   std::vector<signed char> shown_;
 };
 
-GroupKey group_key(const App& app, std::size_t process, bool has_open) {
-  const ProcessEntry& entry = app.monitor.processes[process];
-  return {has_open, to_lower(entry.name), entry.pid};
-}
-
 }  // namespace
 
 bool group_is_less(const App& app, const RowGroup& a, const RowGroup& b) {
@@ -170,39 +190,49 @@ std::vector<TableRow> App::build_rows() const {
 
   std::string f;
   to_lower_into(trim_white_space(filter), f);
-  const std::vector<std::string_view> words = split_white_space(f);
+  std::vector<std::string_view> words = split_white_space(f);
 
-  std::optional<SearchText> search;
-  if (!words.empty()) search.emplace(*this);
+  std::optional<WordFilter> word_filter;
+  if (!words.empty()) word_filter.emplace(*this, std::move(words));
   std::optional<DemoFilter> demo_filter;
   if (demo) demo_filter.emplace(*this);
 
-  // Visible connections with the group slot of their program instance.
   struct Group {
     std::size_t process = 0;
     std::size_t open = 0;
     std::size_t total = 0;
     std::size_t first = 0;  // offset of its connections in `members`
   };
+  struct Visible {
+    std::size_t slot;
+    ConnOrderKey key;
+  };
   std::vector<Group> groups;
-  std::unordered_map<std::size_t, std::size_t> slot_of;      // process index -> group slot
-  std::vector<std::pair<std::size_t, std::size_t>> visible;  // (slot, connection index)
+  std::unordered_map<std::size_t, std::size_t> slot_of;  // process index -> group slot
+  std::vector<Visible> visible;
   visible.reserve(connections.size());
 
+  // One pass in index order. The sort keys are taken here, so that no later step goes back
+  // to the connection records, which a group finds scattered over the list.
+  std::size_t last_process = SIZE_MAX, last_slot = 0;
   for (std::size_t i = 0; i < connections.size(); ++i) {
     const Connection& c = connections[i];
     const bool open = c.is_open();
     if (!settings.show_closed && !open) continue;
     if (!settings.show_lan && is_local_ip(c.remote_ip)) continue;
-    if (search && !matches(search->of(c), words)) continue;
+    if (word_filter && !word_filter->shows(c)) continue;
     if (demo_filter && !demo_filter->shows(c.process)) continue;
 
-    auto [it, added] = slot_of.try_emplace(c.process, groups.size());
-    if (added) groups.push_back({c.process, 0, 0, 0});
-    Group& g = groups[it->second];
+    if (c.process != last_process) {
+      auto [it, added] = slot_of.try_emplace(c.process, groups.size());
+      if (added) groups.push_back({c.process, 0, 0, 0});
+      last_process = c.process;
+      last_slot = it->second;
+    }
+    Group& g = groups[last_slot];
     ++g.total;
     if (open) ++g.open;
-    visible.emplace_back(it->second, i);
+    visible.push_back({last_slot, order_key(c, i)});
   }
 
   // Each group's connections in one flat list, in ascending index order.
@@ -211,10 +241,10 @@ std::vector<TableRow> App::build_rows() const {
     g.first = offset;
     offset += g.total;
   }
-  std::vector<std::size_t> members(visible.size());
+  std::vector<ConnOrderKey> members(visible.size());
   {
     std::vector<std::size_t> fill(groups.size(), 0);
-    for (auto [slot, index] : visible) members[groups[slot].first + fill[slot]++] = index;
+    for (const Visible& v : visible) members[groups[v.slot].first + fill[v.slot]++] = v.key;
   }
 
   std::vector<GroupKey> keys;
@@ -227,20 +257,14 @@ std::vector<TableRow> App::build_rows() const {
 
   std::vector<TableRow> rows;
   rows.reserve(groups.size() + visible.size());
-  std::vector<ConnOrderKey> conn_keys;
   for (std::size_t slot : order) {
     const Group& g = groups[slot];
     rows.emplace_back(GroupRow{g.process, g.open, g.total});
     if (collapsed.contains(g.process)) continue;
-    conn_keys.clear();
-    for (std::size_t k = 0; k < g.total; ++k) {
-      const std::size_t index = members[g.first + k];
-      conn_keys.push_back(order_key(connections[index], index));
-    }
-    std::stable_sort(
-        conn_keys.begin(), conn_keys.end(),
-        [](const ConnOrderKey& x, const ConnOrderKey& y) { return key_is_less(x, y); });
-    for (const ConnOrderKey& key : conn_keys) rows.emplace_back(ConnRow{key.index});
+    auto begin = members.begin() + std::ptrdiff_t(g.first);
+    auto end = begin + std::ptrdiff_t(g.total);
+    std::sort(begin, end, goes_before);
+    for (auto it = begin; it != end; ++it) rows.emplace_back(ConnRow{it->index});
   }
   return rows;
 }
