@@ -102,6 +102,7 @@ TEST_F(DnsServerTest, FailureStatuses) {
       {"v6only.example.test", 1, 9501},   // the name exists without A records
       {"www.example.test", 12, 9501},
       {"outside.invalid", 1, 9005},  // dnsmasq refuses names it has no server for
+      {"a..example.test", 1, 123},   // no query can be made of it; nothing is sent
   };
   for (const auto& c : cases) {
     DnsResult result = dns_query(c.name, c.type, false);
