@@ -10,8 +10,12 @@
 namespace tarnwick::os::procfs {
 
 std::string proc_root() {
+  return proc_root_is_set() ? std::getenv("TARNWICK_PROC_ROOT") : "/proc";
+}
+
+bool proc_root_is_set() {
   const char* root = std::getenv("TARNWICK_PROC_ROOT");
-  return root && *root ? std::string(root) : std::string("/proc");
+  return root && *root;
 }
 
 std::optional<std::vector<std::uint32_t>> list_pids(const std::string& root) {

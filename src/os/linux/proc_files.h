@@ -9,6 +9,8 @@ namespace tarnwick::os::procfs {
 
 // TARNWICK_PROC_ROOT when set and not empty, else "/proc".
 std::string proc_root();
+// True when TARNWICK_PROC_ROOT is set and not empty: everything then comes from its files.
+bool proc_root_is_set();
 
 // The ids of the processes in the folder; nothing when it cannot be read.
 std::optional<std::vector<std::uint32_t>> list_pids(const std::string& root);

@@ -20,7 +20,7 @@ constexpr std::uint32_t error_not_supported = 50;
 
 // The rows of a read that answered "buffer too small" serve the caller's retry, which follows
 // at once, so that one table costs one pass over the kernel's sockets.
-constexpr auto kept_rows_life = std::chrono::milliseconds(100);
+constexpr auto kept_rows_life = std::chrono::seconds(1);
 
 // What one read keeps for the next: the socket owners, the rows for a retry, the buffers.
 struct TcpReader {
@@ -30,15 +30,16 @@ struct TcpReader {
   std::vector<procfs::KernelTcpRow> rows;
   bool kept = false;  // `rows` are those of a too-small answer
   bool kept_v6 = false;
+  std::string kept_root;
   std::chrono::steady_clock::time_point kept_at;
   std::vector<std::uint64_t> inodes;
   std::vector<std::uint32_t> pids;
 };
 
-// The kernel's sockets from a netlink dump; from the text files for another process folder
-// (fixtures) or when the kernel offers no dump.
+// The kernel's sockets from a netlink dump; from the text files when TARNWICK_PROC_ROOT names
+// a folder (fixtures) or when the kernel offers no dump.
 bool read_rows(TcpReader& r, const std::string& root, bool v6) {
-  if (root == "/proc" && procfs::sock_diag_tcp(v6, r.rows)) return true;
+  if (!procfs::proc_root_is_set() && procfs::sock_diag_tcp(v6, r.rows)) return true;
   if (!procfs::read_file(root + (v6 ? "/net/tcp6" : "/net/tcp"), r.text)) return false;
   procfs::parse_proc_net_tcp(r.text, v6 ? 16 : 4, r.rows);
   return true;
@@ -80,7 +81,8 @@ std::uint32_t get_extended_tcp_table(void* table, std::uint32_t* size, bool orde
   TcpReader& r = reader();
   std::lock_guard lock(r.mutex);
   const auto now = std::chrono::steady_clock::now();
-  const bool reuse = r.kept && r.kept_v6 == v6 && now - r.kept_at < kept_rows_life;
+  const bool reuse =
+      r.kept && r.kept_v6 == v6 && r.kept_root == root && now - r.kept_at < kept_rows_life;
   r.kept = false;
   if (!reuse && !read_rows(r, root, v6)) return error_not_supported;
 
@@ -91,6 +93,7 @@ std::uint32_t get_extended_tcp_table(void* table, std::uint32_t* size, bool orde
     *size = std::uint32_t(needed);
     r.kept = true;
     r.kept_v6 = v6;
+    r.kept_root = root;
     r.kept_at = now;
     return error_insufficient_buffer;
   }
