@@ -9,7 +9,7 @@
 #include "base/ip_addr.h"
 #include "geo/geo_client.h"
 #include "net/dns_query.h"
-#include "os/os.h"
+#include "os/connect.h"
 
 namespace tarnwick {
 

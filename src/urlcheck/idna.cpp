@@ -4,25 +4,21 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 namespace tarnwick {
 
 namespace {
 
-struct IdnaDeleter {
-  void operator()(UIDNA* idna) const { uidna_close(idna); }
-};
-
 const UIDNA* converter() {
-  // The converter is immutable once opened and may be shared between threads.
-  static const std::unique_ptr<UIDNA, IdnaDeleter> idna = [] {
+  // Immutable once opened and safe to share between threads. Never closed: check threads
+  // may still convert while the process ends.
+  static const UIDNA* const idna = [] {
     UErrorCode status = U_ZERO_ERROR;
     UIDNA* made = uidna_openUTS46(
         UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status);
-    return std::unique_ptr<UIDNA, IdnaDeleter>(U_SUCCESS(status) ? made : nullptr);
+    return U_SUCCESS(status) ? made : nullptr;
   }();
-  return idna.get();
+  return idna;
 }
 
 // ICU always checks hyphens and lengths; with CheckHyphens and VerifyDnsLength off these
