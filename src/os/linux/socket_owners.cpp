@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -115,7 +116,11 @@ void SocketOwners::scan(std::unordered_map<std::uint64_t, bool>& missing) {
       gone.push_back(pid);
   }
   for (std::uint32_t pid : gone) forget(pid);
-  // Processes that already hold sockets are the likeliest owners of new ones.
+  // Processes that already hold sockets are the likeliest owners of new ones, above all those
+  // that opened some lately.
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return processes_[a].last_new > processes_[b].last_new;
+  });
   for (std::uint32_t pid : *pids)
     if (!processes_.count(pid)) order.push_back(pid);
 
@@ -151,6 +156,8 @@ std::size_t SocketOwners::scan_process(std::uint32_t pid,
   }
   closedir(dir);
 
+  auto known = processes_.find(pid);
+  const std::uint64_t last_new = known == processes_.end() ? 0 : known->second.last_new;
   forget(pid);
   if (sockets.empty()) return 0;
   std::size_t hits = 0;
@@ -161,7 +168,7 @@ std::size_t SocketOwners::scan_process(std::uint32_t pid,
       ++hits;
     }
   }
-  processes_[pid] = Process{*start, std::move(sockets)};
+  processes_[pid] = Process{*start, std::move(sockets), hits ? reads_ : last_new};
   return hits;
 }
 

@@ -20,6 +20,7 @@ class SocketOwners {
   struct Process {
     std::uint64_t start_time = 0;
     std::vector<std::uint64_t> sockets;  // as found by its last scan
+    std::uint64_t last_new = 0;          // the last read in which it held a new socket
   };
 
   bool still_running(std::uint32_t pid);
