@@ -94,7 +94,7 @@ std::uint32_t get_extended_tcp_table(void* table, std::uint32_t* size, bool orde
     r.kept = true;
     r.kept_v6 = v6;
     r.kept_root = root;
-    r.kept_at = now;
+    if (!reuse) r.kept_at = now;  // kept rows never outlive the read that made them
     return error_insufficient_buffer;
   }
 
