@@ -5,7 +5,11 @@ Prints "ready" once they are all open. Each connection is two table rows (client
 """
 import resource
 import socket
+import struct
 import sys
+
+# Closed with a reset at exit, so that no TIME_WAIT entries stay behind for later runs.
+NO_LINGER = struct.pack("ii", 1, 0)
 
 
 def main():
@@ -24,6 +28,8 @@ def main():
         for _ in range(count // 2):
             client = socket.create_connection((host, port))
             server, _ = listener.accept()
+            for s in (client, server):
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, NO_LINGER)
             held += [client, server]
     print("ready", flush=True)
     sys.stdin.read()

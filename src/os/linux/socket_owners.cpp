@@ -39,6 +39,7 @@ void SocketOwners::find(const std::string& root, int table,
     processes_.clear();
     ownerless_[0].clear();
     ownerless_[1].clear();
+    listed_.clear();
     root_ = root;
   }
   const std::uint64_t read = ++reads_;
@@ -108,21 +109,25 @@ void SocketOwners::scan(std::unordered_map<std::uint64_t, bool>& missing) {
   auto pids = list_pids(root_);
   if (!pids) return;
   std::unordered_set<std::uint32_t> running(pids->begin(), pids->end());
-  std::vector<std::uint32_t> gone, order;
+  std::vector<std::uint32_t> gone, known, order;
   for (const auto& [pid, process] : processes_) {
     if (running.count(pid))
-      order.push_back(pid);
+      known.push_back(pid);
     else
       gone.push_back(pid);
   }
   for (std::uint32_t pid : gone) forget(pid);
-  // Processes that already hold sockets are the likeliest owners of new ones, above all those
-  // that opened some lately.
-  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+  // The likeliest owners of new sockets come first: processes started since the last scan,
+  // then those that hold sockets, above all those that opened some lately, then the rest.
+  for (std::uint32_t pid : *pids)
+    if (!listed_.count(pid) && !processes_.count(pid)) order.push_back(pid);
+  std::sort(known.begin(), known.end(), [this](std::uint32_t a, std::uint32_t b) {
     return processes_[a].last_new > processes_[b].last_new;
   });
+  order.insert(order.end(), known.begin(), known.end());
   for (std::uint32_t pid : *pids)
-    if (!processes_.count(pid)) order.push_back(pid);
+    if (listed_.count(pid) && !processes_.count(pid)) order.push_back(pid);
+  listed_ = std::move(running);
 
   std::size_t left = missing.size();
   for (std::uint32_t pid : order) {

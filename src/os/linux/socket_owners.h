@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarnwick::os::procfs {
@@ -33,6 +34,7 @@ class SocketOwners {
   std::unordered_map<std::uint32_t, Process> processes_;  // only processes that hold sockets
   // Sockets a full scan did not find, with the number of the read that last listed them.
   std::unordered_map<std::uint64_t, std::uint64_t> ownerless_[2];
+  std::unordered_set<std::uint32_t> listed_;  // the processes of the last scan's listing
   std::uint64_t reads_ = 0;
   std::vector<char> link_;
 };
