@@ -10,21 +10,16 @@ void Lookups::request(const IpAddr& ip) {
 
   if (cache->ptr.try_emplace(ip, ptr_state::Pending{}).second) ptr_tx.send(ip);
 
-  auto it = cache->geo.find(ip);
-  const bool needed =
-      it == cache->geo.end() || (online && std::holds_alternative<geo_state::Off>(it->second));
-  if (!needed) return;
-  GeoState next;
+  auto [it, absent] = cache->geo.try_emplace(ip);
+  if (!absent && !(online && std::holds_alternative<geo_state::Off>(it->second))) return;
   if (is_local_ip(ip)) {
-    next = geo_state::Local{};
+    it->second = geo_state::Local{};
   } else if (online) {
-    next = geo_state::Pending{};
+    it->second = geo_state::Pending{};
+    geo_tx.send(ip);  // a closed queue leaves the address pending for good
   } else {
-    next = geo_state::Off{};
+    it->second = geo_state::Off{};
   }
-  const bool queue = std::holds_alternative<geo_state::Pending>(next);
-  cache->geo.insert_or_assign(ip, std::move(next));
-  if (queue) geo_tx.send(ip);  // a closed queue leaves the address pending for good
 }
 
 void LookupCache::retry_failed() {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/ip_addr.h"
+#include "monitor/conn_index.h"
+#include "monitor/conn_key.h"
 #include "monitor/tcp_state.h"
 #include "net/process_info.h"
 #include "net/tcp_table.h"
@@ -41,28 +43,12 @@ struct Connection {
   std::vector<ConnSocket> sockets;
   TimePoint first_seen;
   TimePoint last_seen;
-  std::unordered_set<SocketAddr> local_addrs;  // never shrinks
-  std::size_t process = 0;                     // index into Monitor::processes
+  SocketAddrSet local_addrs;  // never shrinks
+  std::size_t process = 0;    // index into Monitor::processes
   std::uint16_t remote_port = 0;
   IpAddr remote_ip;  // IPv4-mapped addresses stored as IPv4
 
   bool is_open() const { return !sockets.empty(); }
-};
-
-// The identity of a connection: the program instance, not the program name.
-struct ConnKey {
-  std::size_t process = 0;
-  IpAddr remote_ip;
-  std::uint16_t remote_port = 0;
-  friend bool operator==(const ConnKey&, const ConnKey&) = default;
-};
-
-struct ConnKeyHash {
-  std::size_t operator()(const ConnKey& key) const noexcept {
-    std::size_t h = hash_value(key.remote_ip);
-    h = hash_combine(h, key.remote_port);
-    return hash_combine(h, key.process);
-  }
 };
 
 // One row of either TCP table during a refresh.
@@ -90,7 +76,7 @@ struct Monitor {
   std::vector<Connection> connections;  // in order of first sighting
   TimePoint started;
   std::unordered_map<std::uint32_t, std::size_t> pid_index;  // confirmed or created last refresh
-  std::unordered_map<ConnKey, std::size_t, ConnKeyHash> conn_index;
+  ConnIndex conn_index;  // rebuilt by the remove-closed operation
   std::uint64_t poll_count = 0;
 
   Monitor() : started(std::chrono::steady_clock::now()) {}

@@ -21,30 +21,31 @@ SocketAddr v6_addr(const std::uint8_t* bytes, std::uint32_t port_field) {
   return {IpAddr::v6(octets).to_canonical(), port_of(port_field), 0, 0};
 }
 
-void read_sockets(const MonitorPlatform& platform, std::vector<TcpSocket>& out) {
-  const TableBuffer v4 = platform.tcp_table(os::af_inet);
-  const TableBuffer v6 = platform.tcp_table(os::af_inet6);
-  const std::size_t n4 = ipv4_row_count(v4), n6 = ipv6_row_count(v6);
-  out.reserve(n4 + n6);
-  for (std::size_t i = 0; i < n4; ++i) {
-    const TcpRow row = ipv4_row(v4, i);
-    out.push_back({v4_addr(row.local_addr, row.local_port),
-                   v4_addr(row.remote_addr, row.remote_port), row.pid,
-                   tcp_state_from_number(row.state)});
+// The rows of both tables as sockets, IPv4 rows first, each table in its own order.
+struct TableSockets {
+  TableBuffer v4;
+  TableBuffer v6;
+  std::size_t n4 = ipv4_row_count(v4);
+  std::size_t n6 = ipv6_row_count(v6);
+
+  std::size_t size() const { return n4 + n6; }
+  TcpSocket operator[](std::size_t i) const {
+    if (i < n4) {
+      const TcpRow row = ipv4_row(v4, i);
+      return {v4_addr(row.local_addr, row.local_port), v4_addr(row.remote_addr, row.remote_port),
+              row.pid, tcp_state_from_number(row.state)};
+    }
+    const TcpRow row = ipv6_row(v6, i - n4);
+    return {v6_addr(row.local_addr, row.local_port), v6_addr(row.remote_addr, row.remote_port),
+            row.pid, tcp_state_from_number(row.state)};
   }
-  for (std::size_t i = 0; i < n6; ++i) {
-    const TcpRow row = ipv6_row(v6, i);
-    out.push_back({v6_addr(row.local_addr, row.local_port),
-                   v6_addr(row.remote_addr, row.remote_port), row.pid,
-                   tcp_state_from_number(row.state)});
-  }
-}
+};
 
 bool is_unspecified_or_loopback(const IpAddr& ip) {
-  if (ip.is_v4()) return ip.bytes[0] == 127 || ip == IpAddr::v4(0, 0, 0, 0);
+  if (ip.is_v4()) return ip.bytes[0] == 127 || same_ip(ip, IpAddr::v4(0, 0, 0, 0));
   static const IpAddr any6 = IpAddr::v6({});
   static const IpAddr loopback6 = IpAddr::v6({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
-  return ip == any6 || ip == loopback6;
+  return same_ip(ip, any6) || same_ip(ip, loopback6);
 }
 
 // Listening sockets, lingering closes and local-only traffic are not connections to show.
@@ -59,8 +60,8 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
   const TimePoint now = platform.now();
   ++poll_count;
 
-  std::vector<TcpSocket> sockets;
-  read_sockets(platform, sockets);
+  // Rows become sockets as they are applied; a list of them all would only be read once.
+  const TableSockets sockets{platform.tcp_table(os::af_inet), platform.tcp_table(os::af_inet6)};
 
   ProcessNames names;
   if (auto snapshot = platform.process_names()) {
@@ -76,9 +77,13 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
     return !entry.alive;
   });
 
-  for (Connection& conn : connections) conn.sockets.clear();
+  // The sockets lists are emptied lazily: each connection's new sockets overwrite the old
+  // ones in place and the rest is cut off at the end. A socket whose local endpoint sits where
+  // it sat last time is already in local_addrs, which spares the set lookup in steady state.
+  std::vector<std::uint32_t> filled(connections.size(), 0);
 
-  for (const TcpSocket& s : sockets) {
+  for (std::size_t row = 0; row < sockets.size(); ++row) {
+    const TcpSocket s = sockets[row];
     if (is_skipped(s)) continue;
 
     auto [pid_it, new_process] = pid_index.try_emplace(s.pid, processes.size());
@@ -95,7 +100,8 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
     }
 
     const ConnKey key{pid_it->second, s.remote.ip, s.remote.port};
-    auto [conn_it, new_conn] = conn_index.try_emplace(key, connections.size());
+    auto [conn_pos, new_conn] = conn_index.try_emplace(key, connections.size());
+    const std::size_t conn_at = conn_pos;
     if (new_conn) {
       lookups.request(key.remote_ip);
       Connection conn;
@@ -105,13 +111,24 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
       conn.remote_port = key.remote_port;
       conn.remote_ip = key.remote_ip;
       connections.push_back(std::move(conn));
+      filled.push_back(0);
     }
 
-    Connection& conn = connections[conn_it->second];
+    Connection& conn = connections[conn_at];
+    std::uint32_t& n = filled[conn_at];
     conn.last_seen = now;
-    conn.sockets.push_back({s.local, s.state});
-    conn.local_addrs.insert(s.local);
+    if (n < conn.sockets.size()) {
+      ConnSocket& slot = conn.sockets[n];
+      if (!SocketAddrEq{}(slot.local, s.local)) conn.local_addrs.insert(s.local);
+      slot = {s.local, s.state};
+    } else {
+      conn.sockets.push_back({s.local, s.state});
+      conn.local_addrs.insert(s.local);
+    }
+    ++n;
   }
+
+  for (std::size_t i = 0; i < connections.size(); ++i) connections[i].sockets.resize(filled[i]);
 }
 
 }  // namespace tarnwick

@@ -168,9 +168,8 @@ TEST(MonitorRefresh, ConnectionsCloseAndReopenWithoutASecondLookup) {
     EXPECT_EQ(c.last_seen, step.last_seen);
   }
   EXPECT_EQ(m.poll_count, 5u);
-  EXPECT_EQ(
-      m.connections[0].local_addrs,
-      (std::unordered_set{sa("10.0.0.2", 50000), sa("10.0.0.2", 50001), sa("10.0.0.2", 50002)}));
+  EXPECT_EQ(m.connections[0].local_addrs,
+            (SocketAddrSet{sa("10.0.0.2", 50000), sa("10.0.0.2", 50001), sa("10.0.0.2", 50002)}));
   EXPECT_EQ(drain(q.ptr_rx).size(), 1u);
   EXPECT_EQ(drain(q.geo_rx).size(), 1u);
 }
