@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -44,9 +45,11 @@ App make_app(std::size_t connections) {
     c.remote_ip = IpAddr::v4(std::uint8_t(13 + n % 180), std::uint8_t(n >> 8),
                              std::uint8_t(n >> 16), std::uint8_t(1 + (n >> 24) % 250));
     c.remote_port = ports[rng() % ports.size()];
-    c.first_seen = t0 + std::chrono::seconds(rng() % 600);
+    // Created in index order by refreshes over ten minutes; a quarter closed since.
+    c.first_seen = t0 + std::chrono::milliseconds(600000 * i / connections);
     const bool open = rng() % 4 != 0;
-    c.last_seen = open ? t0 + std::chrono::seconds(600) : c.first_seen + std::chrono::seconds(5);
+    c.last_seen =
+        open ? t0 + std::chrono::seconds(600) : c.first_seen + std::chrono::seconds(rng() % 60);
     if (open)
       c.sockets.push_back({SocketAddr{IpAddr::v4(192, 168, 1, 20), 50000}, TcpState::Established});
     c.local_addrs.insert(SocketAddr{IpAddr::v4(192, 168, 1, 20), std::uint16_t(50000 + i % 10000)});
@@ -83,6 +86,21 @@ void BM_BuildRows(benchmark::State& state, std::size_t connections, const char* 
   state.counters["rows"] = double(rows);
 }
 
+// Reference: only the three cache reads that a filtered row costs at least.
+void BM_BuildRowsCacheReads(benchmark::State& state, std::size_t connections) {
+  App app = make_app(connections);
+  LookupCache& cache = *app.lookups.cache;
+  for (auto _ : state) {
+    std::size_t found = 0;
+    for (const Connection& c : app.monitor.connections) {
+      std::lock_guard lock(cache.mutex);
+      found += cache.dns.count(c.remote_ip) + cache.ptr.count(c.remote_ip) +
+               cache.geo.count(c.remote_ip);
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+
 const bool registered = [] {
   for (const char* filter : {"", "443", "chrome 443"}) {
     std::string suffix = *filter ? std::string("/\"") + filter + "\"" : "/no_filter";
@@ -91,6 +109,10 @@ const bool registered = [] {
                                    BM_BuildRows, n, filter)
           ->Unit(benchmark::kMillisecond);
   }
+  for (std::size_t n : {10000, 50000})
+    benchmark::RegisterBenchmark(("BM_BuildRowsCacheReads/" + std::to_string(n)).c_str(),
+                                 BM_BuildRowsCacheReads, n)
+        ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -263,7 +263,9 @@ std::vector<TableRow> App::build_rows() const {
     if (collapsed.contains(g.process)) continue;
     auto begin = members.begin() + std::ptrdiff_t(g.first);
     auto end = begin + std::ptrdiff_t(g.total);
-    std::sort(begin, end, goes_before);
+    // Open connections stand in index order already (the monitor appends them as it finds
+    // them), so a group without closed ones needs no sort.
+    if (!std::is_sorted(begin, end, goes_before)) std::sort(begin, end, goes_before);
     for (auto it = begin; it != end; ++it) rows.emplace_back(ConnRow{it->index});
   }
   return rows;
