@@ -112,11 +112,11 @@ class Context {
 
   // The text reaches the system clipboard at the end of the frame.
   void copy_text(std::string text) const {
-    with_services([&](ContextServices& s) { s.copy_text(std::move(text)); });
+    call_services([&](ContextServices& s) { s.copy_text(std::move(text)); });
   }
   // Opens the address in the desktop's web browser (at the end of the frame).
   void open_url(std::string url) const {
-    with_services([&](ContextServices& s) { s.open_url(std::move(url)); });
+    call_services([&](ContextServices& s) { s.open_url(std::move(url)); });
   }
 
   // UI thread only. RGBA pixels, 8 bits per channel, rows top-down, straight alpha; linear
@@ -125,19 +125,19 @@ class Context {
   TextureHandle load_texture(std::string_view name, int width, int height,
                              std::span<const std::uint8_t> rgba) const {
     TextureHandle t;
-    with_services([&](ContextServices& s) { t = s.load_texture(name, width, height, rgba); });
+    call_services([&](ContextServices& s) { t = s.load_texture(name, width, height, rgba); });
     return t;
   }
   // UI thread only: replace the font set.
   void set_fonts(const FontDefinitions& fonts) const {
-    with_services([&](ContextServices& s) { s.set_fonts(fonts); });
+    call_services([&](ContextServices& s) { s.set_fonts(fonts); });
   }
   // UI thread only: the style and the theme preference.
   void set_style(const Style& style) const {
-    with_services([&](ContextServices& s) { s.set_style(style); });
+    call_services([&](ContextServices& s) { s.set_style(style); });
   }
   void set_theme(Theme theme) const {
-    with_services([&](ContextServices& s) { s.set_theme(theme); });
+    call_services([&](ContextServices& s) { s.set_theme(theme); });
   }
   // UI thread only: change the current style in place.
   void change_style(const std::function<void(Style&)>& change) const;
@@ -162,7 +162,7 @@ class Context {
     ContextServices* services = nullptr;
   };
   template <typename F>
-  void with_services(F&& f) const {
+  void call_services(F&& f) const {
     if (!shared_) return;
     std::lock_guard lock(shared_->mutex);
     if (shared_->services) f(*shared_->services);

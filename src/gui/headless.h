@@ -61,8 +61,8 @@ class HeadlessHarness {
   void double_click(Vec2 pos);
   void scroll(Vec2 pos, float lines_down);
   // A press and release of `key` with the modifiers held; `repeats` auto-repeated presses
-  // follow the first one before the release.
-  void key(Key key, Modifiers modifiers = {}, int repeats = 0);
+  // follow the first one before the release. `keypad`: the number-pad key (digits, Enter).
+  void key(Key key, Modifiers modifiers = {}, int repeats = 0, bool keypad = false);
   void type_text(std::string_view text);
   // Several presses in one frame (the combinations are held and released together).
   void keys_in_one_frame(const std::vector<std::pair<Key, Modifiers>>& presses);

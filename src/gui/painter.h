@@ -33,13 +33,16 @@ class Painter {
  private:
   friend class Ui;
   friend class Driver;
-  Painter(Driver* driver, void* draw_list, Rect clip)
-      : driver_(driver), draw_list_(draw_list), clip_(clip) {}
+  friend class Root;
+  Painter(Driver* driver, void* draw_list, Rect clip, float opacity = 1)
+      : driver_(driver), draw_list_(draw_list), clip_(clip), opacity_(opacity) {}
+  Color fade(Color c) const;
   void push_clip() const;
   void pop_clip() const;
   Driver* driver_ = nullptr;
   void* draw_list_ = nullptr;
   Rect clip_;
+  float opacity_ = 1;  // below 1 in disabled regions
 };
 
 }  // namespace tarnwick::gui

@@ -61,6 +61,8 @@ class Response {
   bool clicked = false;            // primary button, released over it after a press on it
   bool double_clicked = false;     // primary button, second click of a double click
   bool secondary_clicked = false;  // secondary (right) button
+  bool pressed = false;            // the primary button went down on it in this frame
+  bool held = false;               // the primary button is held after going down on it
   bool dragged = false;
   bool changed = false;  // the widget changed its value (text, check box)
   bool has_focus = false;
@@ -182,13 +184,14 @@ class Ui {
  private:
   friend class Driver;
   friend class Root;
+  friend class Response;
   Ui(Driver* driver, void* window, Rect max_rect, Layout layout, Id id);
   Ui child(Rect max_rect, Layout layout) const;
   Rect place(Vec2 size);  // position of an item, advancing the cursor
   void register_rect(const Rect& rect);
   Id next_auto_id();
   bool wraps_labels() const;
-  void menu_scope(const Content& menu, Id popup_id, bool root_menu);
+  void menu_scope(const Content& menu, Id popup_id, bool root_menu, float min_width);
 
   Driver* driver_ = nullptr;
   void* window_ = nullptr;  // the toolkit window the region draws into

@@ -1,0 +1,215 @@
+#include "gui/font_atlas.h"
+
+#include <imgui.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnwick::gui {
+namespace {
+
+// Latin scripts, the punctuation and signs the interface writes, and the replacement
+// character. Anything else is baked once a text asks for it.
+constexpr std::pair<char32_t, char32_t> base_ranges[] = {
+    {0x0020, 0x017F}, {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC},
+    {0x2190, 0x2193}, {0x2212, 0x2212}, {0x2713, 0x2714}, {0xFFFD, 0xFFFD},
+};
+
+bool usable_font(const FontData& data) {
+  if (data.builtin) return true;
+  if (data.bytes.empty()) return false;
+  const int offset = stbtt_GetFontOffsetForIndex(data.bytes.data(), data.face_index);
+  if (offset < 0) return false;
+  stbtt_fontinfo info;
+  return stbtt_InitFont(&info, data.bytes.data(), offset) != 0;
+}
+
+// Code point ranges as the atlas wants them: pairs, ending in 0.
+std::vector<ImWchar> to_ranges(const std::set<char32_t>& points) {
+  std::vector<ImWchar> out;
+  for (auto it = points.begin(); it != points.end();) {
+    const char32_t first = *it;
+    char32_t last = first;
+    for (++it; it != points.end() && *it == last + 1; ++it) last = *it;
+    out.push_back(static_cast<ImWchar>(first));
+    out.push_back(static_cast<ImWchar>(last));
+  }
+  out.push_back(0);
+  return out;
+}
+
+}  // namespace
+
+FontDefinitions FontDefinitions::toolkit_default() {
+  FontDefinitions d;
+  FontData builtin;
+  builtin.builtin = true;
+  d.font_data["default"] = builtin;
+  d.families[FontFamily::proportional()] = {"default"};
+  d.families[FontFamily::monospace()] = {"default"};
+  return d;
+}
+
+FontAtlas::FontAtlas() : defs_(FontDefinitions::toolkit_default()) {}
+
+void FontAtlas::set_definitions(FontDefinitions defs) {
+  defs_ = std::move(defs);
+  dirty_ = true;
+}
+
+void FontAtlas::want_size(const FontId& font) {
+  if (wanted_sizes_.insert({font.family.key(), font.size}).second) dirty_ = true;
+}
+
+void FontAtlas::want_glyph(char32_t ch) {
+  if (ch > 0xFFFF || ch < 0x20) return;
+  if (wanted_glyphs_.insert(ch).second) {
+    pending_glyphs_.insert(ch);
+    dirty_ = true;
+  }
+}
+
+bool FontAtlas::needs_rebuild(float pixels_per_point) const {
+  return dirty_ || pixels_per_point != baked_ppp_;
+}
+
+bool FontAtlas::has_glyph(const BakedFont& f, char32_t ch) const {
+  if (!f.font || ch > 0xFFFF) return false;
+  return f.font->FindGlyphNoFallback(static_cast<ImWchar>(ch)) != nullptr;
+}
+
+BakedFont FontAtlas::font(const FontId& id) {
+  const Key key{id.family.key(), id.size};
+  if (auto it = baked_.find(key); it != baked_.end()) return it->second;
+  want_size(id);
+  // Until the next rebuild: the nearest size of the family, else of the proportional one.
+  const BakedFont* best = nullptr;
+  for (int pass = 0; pass < 2 && !best; ++pass) {
+    const std::string& family = pass == 0 ? id.family.key() : FontFamily::proportional().key();
+    for (const auto& [k, f] : baked_) {
+      if (k.family != family) continue;
+      if (!best || std::abs(k.size - id.size) < std::abs(best->size - id.size)) best = &f;
+    }
+  }
+  if (!best) return {};
+  BakedFont f = *best;
+  const float factor = id.size / f.size;
+  f.scale *= factor;
+  f.ascent *= factor;
+  f.size = id.size;
+  return f;
+}
+
+void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
+  atlas.Clear();
+  baked_.clear();
+  baked_ppp_ = pixels_per_point;
+  dirty_ = false;
+  pending_glyphs_.clear();
+
+  std::set<char32_t> points;
+  for (auto [a, b] : base_ranges)
+    for (char32_t c = a; c <= b; ++c) points.insert(c);
+  points.insert(wanted_glyphs_.begin(), wanted_glyphs_.end());
+
+  // Range lists must live until the atlas is built: one per font (its remapped glyphs).
+  std::vector<std::vector<ImWchar>> range_store;
+  range_store.reserve(defs_.font_data.size() + 1);
+  std::map<std::string, const ImWchar*> ranges_of;
+  std::map<std::string, bool> usable;
+  for (const auto& [name, data] : defs_.font_data) {
+    usable[name] = usable_font(data);
+    std::set<char32_t> own = points;
+    for (const auto& r : data.remap)
+      if (r.glyph_of <= 0xFFFF) own.insert(r.glyph_of);
+    range_store.push_back(to_ranges(own));
+    ranges_of[name] = range_store.back().data();
+  }
+  range_store.push_back(to_ranges(points));
+  const ImWchar* default_ranges = range_store.back().data();
+
+  struct Added {
+    Key key;
+    int font_index;
+    std::vector<const FontData*> sources;
+  };
+  std::vector<Added> added;
+  for (const auto& key : wanted_sizes_) {
+    auto fam = defs_.families.find(FontFamily::named(key.family));
+    if (key.family == FontFamily::monospace().key())
+      fam = defs_.families.find(FontFamily::monospace());
+    std::vector<std::string> names;
+    if (fam != defs_.families.end()) names = fam->second;
+    std::vector<const FontData*> sources;
+    bool first = true;
+    const float px = key.size * pixels_per_point;
+    auto add_builtin = [&](const ImWchar* ranges) {
+      ImFontConfig cfg;
+      cfg.SizePixels = px;
+      cfg.MergeMode = !first;
+      cfg.GlyphRanges = ranges;
+      cfg.OversampleH = 1;
+      cfg.OversampleV = 1;
+      cfg.PixelSnapH = true;
+      atlas.AddFontDefault(&cfg);
+      first = false;
+    };
+    for (const auto& name : names) {
+      auto it = defs_.font_data.find(name);
+      if (it == defs_.font_data.end() || !usable[name]) continue;
+      const FontData& data = it->second;
+      if (data.builtin) {
+        add_builtin(ranges_of[name]);
+      } else {
+        ImFontConfig cfg;
+        cfg.FontData = const_cast<std::uint8_t*>(data.bytes.data());
+        cfg.FontDataSize = static_cast<int>(data.bytes.size());
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.FontNo = data.face_index;
+        cfg.SizePixels = px;
+        cfg.MergeMode = !first;
+        cfg.GlyphRanges = ranges_of[name];
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        atlas.AddFont(&cfg);
+        first = false;
+      }
+      sources.push_back(&data);
+    }
+    if (first) add_builtin(default_ranges);  // a family always draws something
+    added.push_back({key, atlas.Fonts.Size - 1, std::move(sources)});
+  }
+  if (added.empty()) {
+    ImFontConfig cfg;
+    atlas.AddFontDefault(&cfg);
+  }
+  if (!atlas.Build()) {
+    // Unusable data got past the check: fall back to the built-in font alone.
+    atlas.Clear();
+    added.clear();
+    for (const auto& key : wanted_sizes_) {
+      ImFontConfig cfg;
+      cfg.SizePixels = key.size * pixels_per_point;
+      atlas.AddFontDefault(&cfg);
+      added.push_back({key, atlas.Fonts.Size - 1, {}});
+    }
+    atlas.Build();
+  }
+  for (const auto& a : added) {
+    ImFont* f = atlas.Fonts[a.font_index];
+    f->Scale = 1.0f / pixels_per_point;
+    for (const FontData* src : a.sources)
+      for (const auto& r : src->remap) {
+        if (r.shown_as > 0xFFFF || r.glyph_of > 0xFFFF) continue;
+        if (f->FindGlyphNoFallback(static_cast<ImWchar>(r.shown_as))) continue;
+        if (!f->FindGlyphNoFallback(static_cast<ImWchar>(r.glyph_of))) continue;
+        f->AddRemapChar(static_cast<ImWchar>(r.shown_as), static_cast<ImWchar>(r.glyph_of));
+      }
+    baked_[a.key] = BakedFont{f, f->Scale, a.key.size, f->Ascent * f->Scale};
+  }
+  atlas.ClearInputData();
+}
+
+}  // namespace tarnwick::gui

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "gui/headless.h"
+#include "gui/ui.h"
+
+namespace tarnwick::gui {
+namespace {
+
+// Lays text out inside a frame of the harness (the fonts are baked there).
+LaidOutText lay_out(HeadlessHarness& h, const TextLayout& layout) {
+  LaidOutText out;
+  // The first frame bakes the fonts; the second lays out with them.
+  for (int i = 0; i < 2; ++i)
+    h.step([&](Root& root) {
+      root.central_panel({}, [&](Ui& ui) { out = ui.painter().lay_out(layout); });
+    });
+  return out;
+}
+
+TEST(TextLayout, CutTextEndsInEllipsisAndStaysInsideTheWidth) {
+  HeadlessHarness h;
+  const FontId font = FontId::proportional(13);
+  const LaidOutText whole = lay_out(h, TextLayout::single("Program / destination (DNS)", font, {}));
+  for (float width : {whole.size.x - 0.5f, whole.size.x / 2, 20.0f, 9.0f}) {
+    TextLayout l = TextLayout::single("Program / destination (DNS)", font, {});
+    l.wrap = TextWrapping::truncate_at(width);
+    const LaidOutText t = lay_out(h, l);
+    EXPECT_TRUE(t.elided) << width;
+    EXPECT_LE(t.size.x, width) << width;
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_TRUE(t.text.ends_with("\u2026")) << width << " " << t.text;
+  }
+  TextLayout fits = TextLayout::single("Program / destination (DNS)", font, {});
+  fits.wrap = TextWrapping::truncate_at(whole.size.x + 1);
+  const LaidOutText t = lay_out(h, fits);
+  EXPECT_FALSE(t.elided);
+  EXPECT_EQ(t.text, "Program / destination (DNS)");
+}
+
+TEST(TextLayout, WidthBelowTheEllipsisGivesNothing) {
+  HeadlessHarness h;
+  TextLayout l = TextLayout::single("abc", FontId::proportional(13), {});
+  l.wrap = TextWrapping::truncate_at(1);
+  const LaidOutText t = lay_out(h, l);
+  EXPECT_TRUE(t.elided);
+  EXPECT_TRUE(t.text.empty());
+  EXPECT_EQ(t.size.x, 0);
+}
+
+TEST(TextLayout, LineBreakWithOneRowEndsInEllipsis) {
+  HeadlessHarness h;
+  TextLayout l = TextLayout::single("first\nsecond", FontId::proportional(13), {});
+  l.wrap = TextWrapping::truncate_at(500);
+  const LaidOutText t = lay_out(h, l);
+  ASSERT_EQ(t.rows.size(), 1u);
+  EXPECT_EQ(t.text, "first\u2026");
+}
+
+TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAllowed) {
+  HeadlessHarness h;
+  const FontId font = FontId::proportional(13);
+  const float word = lay_out(h, TextLayout::single("alpha", font, {})).size.x;
+  TextLayout l = TextLayout::single("alpha beta gamma", font, {});
+  l.wrap.max_width = word + 2;
+  LaidOutText t = lay_out(h, l);
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_FALSE(t.elided);
+  for (const auto& row : t.rows) EXPECT_LE(row.rect.width(), word + 2);
+
+  l.wrap.break_anywhere = true;
+  l.wrap.max_width = word / 2;
+  t = lay_out(h, l);
+  EXPECT_GT(t.rows.size(), 3u);
+  for (const auto& row : t.rows) EXPECT_LE(row.rect.width(), word / 2 + 0.01f);
+}
+
+TEST(TextLayout, SectionsKeepTheirFontsColoursAndLeadingGap) {
+  HeadlessHarness h;
+  TextLayout l;
+  l.append("\uE700", 0, {FontId::named(15, "icons"), Color::hex(0x23262b), 0});
+  l.append("Menu", 7, {FontId::proportional(14), Color::hex(0x1155cc), 0});
+  const LaidOutText t = lay_out(h, l);
+  ASSERT_EQ(t.rows.size(), 1u);
+  const auto& g = t.rows[0].glyphs;
+  ASSERT_EQ(g.size(), 5u);
+  EXPECT_EQ(g[0].font.size, 15);
+  EXPECT_EQ(g[1].color, Color::hex(0x1155cc));
+  EXPECT_NEAR(g[1].pos.x, g[0].advance + 7, 0.01);
+  EXPECT_EQ(t.size.y, 15);
+}
+
+}  // namespace
+}  // namespace tarnwick::gui
