@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev dnsmasq-base xvfb xauth iproute2
+  libgl1-mesa-dri libglx-mesa0 python3
 )
 
 missing=()

@@ -7,19 +7,24 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
+#include "app/check_start.h"
 #include "app/settings.h"
 #include "app/table_row.h"
+#include "gui/context.h"
 #include "lookup/lookup_cache.h"
 #include "monitor/monitor.h"
 
 namespace tarnwick {
 
-struct CheckState;
+struct AppServices;
 
-// Stands for the GUI adapter's texture handle until the adapter provides one.
-using TextureHandle = std::shared_ptr<const void>;
+// Why the application record could not be built.
+struct StartError {
+  std::string message;
+};
 
 // The page shown.
 enum class Page : std::uint8_t { Connections = 0, Check = 1 };
@@ -28,7 +33,7 @@ enum class Page : std::uint8_t { Connections = 0, Check = 1 };
 struct App {
   std::optional<std::size_t> selected;  // a connection index, never a row position
   Lookups lookups;
-  std::optional<TextureHandle> logo;
+  std::optional<gui::TextureHandle> logo;
   Settings settings;
   Settings saved_settings;  // as at the last save attempt
   Monitor monitor;
@@ -39,13 +44,28 @@ struct App {
   std::uint32_t clock_base_seconds = 0;  // seconds of the local day at clock_base
   std::optional<TimePoint> last_poll;
   std::unordered_set<std::size_t> collapsed;  // process indexes
-  std::unordered_map<std::filesystem::path, std::optional<TextureHandle>, PathHash> textures;
-  std::shared_ptr<CheckState> check;
+  std::unordered_map<std::filesystem::path, std::optional<gui::TextureHandle>, PathHash> textures;
+  std::shared_ptr<SharedCheckState> check = std::make_shared<SharedCheckState>();
   Page page = Page::Connections;
   bool paused = false;
   bool help_open = false;
   bool elevated = false;
   bool focus_check_input = false;
+  // Starts the thread of an address check; tests put a fake in its place.
+  CheckStarter check_starter = start_check_thread;
+
+  // Builds the record on the UI thread once the window exists and starts the lookup
+  // workers; then checks the demonstration address (demo "check") and the start address.
+  // An error when a worker thread cannot be started.
+  static std::variant<App, StartError> create(const gui::Context& ctx,
+                                              std::optional<std::string> start_address);
+  static std::variant<App, StartError> create(const gui::Context& ctx,
+                                              std::optional<std::string> start_address,
+                                              const AppServices& services);
+
+  // Checks the trimmed check_input: shows the check page, puts the address first in the
+  // recent list and starts a new check in the shared state. Blanks only: nothing happens.
+  void start_check(const gui::Context& ctx);
 
   // The visible rows of the connection table, rebuilt every frame.
   std::vector<TableRow> build_rows() const;

@@ -14,4 +14,8 @@ std::optional<std::string> env_var(const char* name) {
   return text;
 }
 
+bool env_exists(const char* name) {
+  return std::getenv(name) != nullptr;
+}
+
 }  // namespace tarnwick::os

@@ -1,0 +1,29 @@
+#include "app/app_object.h"
+
+#include <memory>
+#include <utility>
+#include <variant>
+
+namespace tarnwick {
+
+// STUB until the per-frame logic lands: nothing refreshes yet.
+void AppObject::logic(const gui::Context& ctx) {
+  (void)ctx;
+}
+
+// STUB until the UI hook lands: the panels' background only.
+void AppObject::ui(gui::Root& root) {
+  root.central_panel(gui::Frame{}.with_fill(root.style().visuals.panel_fill), [](gui::Ui&) {});
+}
+
+gui::AppCreator app_creator(std::optional<std::string> start_address) {
+  // The run loop calls the factory once; the address is handed on then.
+  auto address = std::make_shared<std::optional<std::string>>(std::move(start_address));
+  return [address](const gui::CreationContext& creation) -> gui::CreatedApp {
+    auto built = tarnwick::App::create(creation.context, std::move(*address));
+    if (auto* error = std::get_if<StartError>(&built)) return gui::RunError{error->message};
+    return std::make_unique<AppObject>(std::move(std::get<tarnwick::App>(built)));
+  };
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,17 @@
+#include "app/check_start.h"
+
+#include <thread>
+#include <utility>
+
+#include "urlcheck/check_run.h"
+
+namespace tarnwick {
+
+void start_check_thread(CheckStart start) {
+  std::thread([start = std::move(start)]() mutable {
+    run_check(std::move(start.query), std::move(start.state), std::move(start.gui),
+              start.geo_online, start.german);
+  }).detach();
+}
+
+}  // namespace tarnwick

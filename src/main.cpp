@@ -1,0 +1,35 @@
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_object.h"
+#include "app/png_image.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "base/ui_language.h"
+#include "gui/run_loop.h"
+#include "os/env.h"
+#include "os/system.h"
+#include "resources/embedded.h"
+
+int main(int argc, char** argv) {
+  using namespace tarnwick;
+  os::set_dpi_awareness();
+
+  const Settings settings = load_settings();
+  const std::optional<std::string> lang_variable = os::env_var("TARNWICK_LANG");
+  set_ui_language(choose_ui_language(settings.lang, os::user_ui_language_id(), lang_variable));
+
+  std::vector<std::string_view> arguments(argv, argv + argc);
+  std::optional<std::string> address = start_address(arguments);
+
+  const gui::WindowOptions options =
+      window_options(os::env_exists("TARNWICK_DEMO"), decode_png(resources::icon_png()));
+
+  if (auto error = gui::run("Tarnwick", options, app_creator(std::move(address)))) {
+    std::fprintf(stderr, "Error: %s\n", error->message.c_str());
+    return 1;
+  }
+  return 0;
+}
