@@ -55,6 +55,7 @@ FontAtlas::FontAtlas() : defs_(FontDefinitions::toolkit_default()) {}
 
 void FontAtlas::set_definitions(FontDefinitions defs) {
   defs_ = std::move(defs);
+  for (const auto& f : defs_.preload) want_size(f);
   dirty_ = true;
 }
 
@@ -96,7 +97,6 @@ BakedFont FontAtlas::font(const FontId& id) {
   BakedFont f = *best;
   const float factor = id.size / f.size;
   f.scale *= factor;
-  f.ascent *= factor;
   f.size = id.size;
   return f;
 }
@@ -173,6 +173,7 @@ void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
+        cfg.GlyphOffset.y = std::round(data.y_offset * px);
         atlas.AddFont(&cfg);
         first = false;
       }
@@ -207,7 +208,7 @@ void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
         if (!f->FindGlyphNoFallback(static_cast<ImWchar>(r.glyph_of))) continue;
         f->AddRemapChar(static_cast<ImWchar>(r.shown_as), static_cast<ImWchar>(r.glyph_of));
       }
-    baked_[a.key] = BakedFont{f, f->Scale, a.key.size, f->Ascent * f->Scale};
+    baked_[a.key] = BakedFont{f, f->Scale, a.key.size};
   }
   atlas.ClearInputData();
 }

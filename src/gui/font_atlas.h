@@ -14,9 +14,8 @@ namespace tarnwick::gui {
 // A baked font and the factor that takes its glyph metrics to points.
 struct BakedFont {
   ImFont* font = nullptr;
-  float scale = 1;   // glyph metrics (pixels at the baked size) times scale = points
-  float size = 0;    // points
-  float ascent = 0;  // points
+  float scale = 1;  // glyph metrics (pixels at the baked size) times scale = points
+  float size = 0;   // points
 };
 
 class FontAtlas {

@@ -51,6 +51,8 @@ struct FontData {
   std::vector<std::uint8_t> bytes;
   int face_index = 0;
   std::vector<GlyphRemap> remap;
+  // Moves the glyphs down by this fraction of the size (a font drawn on another's baseline).
+  float y_offset = 0;
   // The toolkit's own built-in font (no file); `bytes` is then empty.
   bool builtin = false;
 };
@@ -59,6 +61,8 @@ struct FontData {
 struct FontDefinitions {
   std::map<std::string, FontData> font_data;
   std::map<FontFamily, std::vector<std::string>> families;
+  // Families and sizes to bake before the first frame; others are baked when first drawn.
+  std::vector<FontId> preload;
 
   // The toolkit's default set: its built-in font "default" in the proportional and the
   // monospace family.

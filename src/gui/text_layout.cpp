@@ -37,7 +37,6 @@ struct Item {
   const TextFormat* format = nullptr;
   float lead = 0;  // the section's leading gap, on its first character
   float advance = 0;
-  float ascent = 0;
   bool newline = false;
 };
 
@@ -161,7 +160,6 @@ class Layouter {
     const BakedFont f = font_for(fmt.font);
     it.ch = ch == '\t' ? U' ' : ch;
     it.advance = advance_of(f, it.ch) * (ch == '\t' ? 4 : 1);
-    it.ascent = f.ascent;
     items_.push_back(it);
   }
 
@@ -180,7 +178,6 @@ class Layouter {
         m.ch = d.ch;
         m.format = fmt;
         m.advance = advance_of(f, d.ch);
-        m.ascent = f.ascent;
         mark_w += m.advance;
         mark.push_back(m);
         k += d.bytes;
@@ -207,25 +204,16 @@ class Layouter {
 
   void finish_row(const std::vector<Item>& items, bool newline) {
     LaidOutText::Row row;
+    // Each glyph's font box stands on the row's bottom, as high as the tallest font.
     float height = 0;
-    float ascent = 0;
-    for (const auto& it : items) {
-      height = std::max(height, it.format->font.size);
-      ascent = std::max(ascent, it.ascent);
-    }
-    if (items.empty()) {
-      const TextFormat* fmt = first_format_;
-      if (fmt) {
-        height = fmt->font.size;
-        ascent = font_for(fmt->font).ascent;
-      }
-    }
+    for (const auto& it : items) height = std::max(height, it.format->font.size);
+    if (items.empty() && first_format_) height = first_format_->font.size;
     float x = 0;
     float width = 0;
     for (const auto& it : items) {
       LaidOutText::Glyph g;
       g.ch = it.ch;
-      g.pos = {x + it.lead, top_ + (ascent - it.ascent)};
+      g.pos = {x + it.lead, top_ + (height - it.format->font.size)};
       g.advance = it.advance;
       g.height = it.format->font.size;
       g.font = it.format->font;

@@ -1,0 +1,65 @@
+#include "gui/theme.h"
+
+namespace tarnwick::gui {
+
+Style program_style(Style s) {
+  s.text_styles[TextStyle::Small] = FontId::proportional(12);
+  s.text_styles[TextStyle::Body] = FontId::proportional(14);
+  s.text_styles[TextStyle::Button] = FontId::proportional(14);
+  s.text_styles[TextStyle::Heading] = FontId::named(20, "strong");
+
+  s.spacing.item_spacing = {6, 4};
+  s.spacing.button_padding = {8, 5};
+  s.spacing.interact_size.y = 28;
+  s.spacing.menu_margin = Margin::same(6);
+
+  const Color dark = Color::hex(0x23262b);
+  Widgets& w = s.visuals.widgets;
+  w.noninteractive.bg_stroke = {1, Color::hex(0xdee0e5)};
+  w.noninteractive.fg_stroke = {1, dark};
+  w.noninteractive.rounding = 6;
+
+  w.inactive.bg_stroke = Stroke::none();
+  w.inactive.fg_stroke = {1, dark};
+  w.inactive.bg_fill = Color::hex(0xe8eaee);
+  w.inactive.weak_bg_fill = Color::transparent();
+  w.inactive.rounding = 6;
+
+  w.hovered.bg_stroke = {1, Color::hex(0xcdd0d6)};
+  w.hovered.fg_stroke = {1.5f, dark};
+  w.hovered.bg_fill = Color::hex(0xe8eaee);
+  w.hovered.weak_bg_fill = Color::hex(0xe8eaee);
+  w.hovered.rounding = 6;
+  w.hovered.expansion = 0;
+
+  w.active.bg_stroke = {1, Color::hex(0xbec2c9)};
+  w.active.fg_stroke = {1.5f, dark};
+  w.active.bg_fill = Color::hex(0xdee0e5);
+  w.active.weak_bg_fill = Color::hex(0xdee0e5);
+  w.active.rounding = 6;
+  w.active.expansion = 0;
+
+  w.open.bg_fill = Color::hex(0xe8eaee);
+  w.open.weak_bg_fill = Color::hex(0xe8eaee);
+  w.open.rounding = 6;
+
+  Visuals& v = s.visuals;
+  v.window_stroke = {1, Color::hex(0xdee0e5)};
+  v.window_fill = Color::white();
+  v.window_rounding = 10;
+  v.menu_rounding = 8;
+  v.panel_fill = Color::hex(0xf7f8fa);
+  v.text_cursor = {2, dark};
+  v.selection = {Color::hex(0xe4eefd), {1.5f, Color::hex(0x1155cc)}};
+  v.hyperlink_color = Color::hex(0x1155cc);
+  v.faint_bg_color = Color::hex(0xedeef2);
+  v.extreme_bg_color = Color::white();
+  return s;
+}
+
+void install_style(const Context& ctx) {
+  ctx.set_theme(Theme::Light);
+  ctx.set_style(program_style(Style::light()));
+}
+
+}  // namespace tarnwick::gui
