@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,15 @@ int main(int argc, char** argv) {
   const gui::WindowOptions options =
       window_options(os::env_exists("TARNWICK_DEMO"), decode_png(resources::icon_png()));
 
+  int code = 0;
   if (auto error = gui::run("Tarnwick", options, app_creator(std::move(address)))) {
     std::fprintf(stderr, "Error: %s\n", error->message.c_str());
-    return 1;
+    code = 1;
   }
-  return 0;
+  // The DNS-cache reader and running checks (and a worker still busy with its last job) go
+  // on until the process ends; ending without static destructors keeps any of them from
+  // touching an object that exit would already have destroyed.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::quick_exit(code);
 }
