@@ -87,7 +87,7 @@ BakedFont FontAtlas::font(const FontId& id) {
   // Until the next rebuild: the nearest size of the family, else of the proportional one.
   const BakedFont* best = nullptr;
   for (int pass = 0; pass < 2 && !best; ++pass) {
-    const std::string& family = pass == 0 ? id.family.key() : FontFamily::proportional().key();
+    const std::string family = pass == 0 ? id.family.key() : FontFamily::proportional().key();
     for (const auto& [k, f] : baked_) {
       if (k.family != family) continue;
       if (!best || std::abs(k.size - id.size) < std::abs(best->size - id.size)) best = &f;
