@@ -1,0 +1,19 @@
+#pragma once
+#include "gui/geometry.h"
+
+// The colours of the light look that every page shares.
+namespace tarnwick::palette {
+
+inline constexpr gui::Color dark_text = gui::Color::hex(0x23262b);
+inline constexpr gui::Color grey_text = gui::Color::hex(0x6b7079);
+inline constexpr gui::Color light_grey = gui::Color::hex(0xa0a5ae);
+inline constexpr gui::Color border = gui::Color::hex(0xdee0e5);
+inline constexpr gui::Color bar_fill = gui::Color::hex(0xf7f8fa);
+inline constexpr gui::Color accent = gui::Color::hex(0x1155cc);
+inline constexpr gui::Color light_blue = gui::Color::hex(0xdbe8fc);
+inline constexpr gui::Color green = gui::Color::hex(0x2e7d32);
+inline constexpr gui::Color orange = gui::Color::hex(0xe65100);
+inline constexpr gui::Color red = gui::Color::hex(0xc62828);
+inline constexpr gui::Color white = gui::Color::hex(0xffffff);
+
+}  // namespace tarnwick::palette
