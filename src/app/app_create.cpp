@@ -29,7 +29,8 @@ std::variant<App, StartError> App::create(const gui::Context& ctx,
                                           const AppServices& services) {
   App app;
   app.check_starter = services.check_starter;
-  // TODO: install the fonts and the light style here once they land in src/app.
+  services.install_fonts(ctx);
+  services.install_style(ctx);
 
   Settings settings = services.load_settings();
 

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "gui/theme.h"
 #include "os/env.h"
 #include "os/system.h"
 #include "resources/embedded.h"
@@ -9,7 +10,9 @@
 namespace tarnwick {
 
 AppServices::AppServices()
-    : demo_value([] { return os::env_var("TARNWICK_DEMO"); }),
+    : install_fonts(gui::install_fonts),
+      install_style(gui::install_style),
+      demo_value([] { return os::env_var("TARNWICK_DEMO"); }),
       is_elevated(os::is_elevated),
       local_time_seconds(os::local_time_seconds),
       icon_png(resources::icon_png()),

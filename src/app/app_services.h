@@ -8,6 +8,7 @@
 
 #include "app/check_start.h"
 #include "app/settings.h"
+#include "gui/context.h"
 #include "monitor/monitor.h"
 
 namespace tarnwick {
@@ -15,6 +16,8 @@ namespace tarnwick {
 // What the construction of the application record reads and starts besides the GUI
 // context. The defaults are the real ones; tests replace them.
 struct AppServices {
+  std::function<void(const gui::Context&)> install_fonts;
+  std::function<void(const gui::Context&)> install_style;
   std::function<Settings()> load_settings = [] { return tarnwick::load_settings(); };
   // TARNWICK_DEMO when it exists and is valid text.
   std::function<std::optional<std::string>()> demo_value;

@@ -74,6 +74,8 @@ class AppCreate : public ::testing::Test {
   AppCreate() {
     stored.recent_urls = {"old.org"};
     stored.geo_online = false;
+    // The system's fonts take a while to read; one test reads them.
+    services.install_fonts = [this](const gui::Context&) { ++recording.fonts; };
     services.load_settings = [this] { return stored; };
     services.demo_value = [this] { return demo; };
     services.is_elevated = [] { return true; };
@@ -110,6 +112,7 @@ class AppCreate : public ::testing::Test {
 };
 
 TEST_F(AppCreate, PlainStart) {
+  services.install_fonts = AppServices().install_fonts;
   App app = create(std::nullopt);
   EXPECT_EQ(workers, 7);  // DNS-cache reader, four reverse-name workers, location, icons
   EXPECT_TRUE(checks.empty());
@@ -130,6 +133,9 @@ TEST_F(AppCreate, PlainStart) {
   ASSERT_TRUE(app.lookups.geo_online);
   EXPECT_FALSE(app.lookups.geo_online->load());
 
+  EXPECT_EQ(recording.fonts, 1);
+  EXPECT_EQ(recording.themes, std::vector<gui::Theme>{gui::Theme::Light});
+  EXPECT_EQ(recording.style().visuals.panel_fill, gui::Color::hex(0xf7f8fa));
   ASSERT_EQ(recording.textures.size(), 1u);
   EXPECT_EQ(recording.textures[0].name, "logo");
   EXPECT_EQ(recording.textures[0].width, 256);
