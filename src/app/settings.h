@@ -28,7 +28,8 @@ std::filesystem::path settings_dir();
 
 // Reads "settings.json" from settings_dir(); any fault gives the defaults.
 Settings load_settings();
-// Writes "settings.json" into settings_dir() through "settings.tmp"; failures are swallowed.
+// Writes "settings.json" into settings_dir() through a temporary "settings.*.tmp" file of its
+// own, renamed into place; failures are swallowed.
 void save_settings(const Settings& settings);
 
 // The pieces behind the two, with the file or folder given.
@@ -36,6 +37,10 @@ Settings parse_settings(std::string_view bytes);
 Settings load_settings_from(const std::filesystem::path& file);
 std::string settings_text(const Settings& settings);
 // False when the folder, the temporary file or the rename failed.
+// The temporary file's name is unique to the call, so that saves of several instances at once
+// cannot mix their bytes.
 bool save_settings_in(const std::filesystem::path& folder, const Settings& settings);
+bool save_settings_in(const std::filesystem::path& folder, const Settings& settings,
+                      const std::string& temp_name);
 
 }  // namespace tarnwick

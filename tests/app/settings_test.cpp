@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <fstream>
 #include <sstream>
 
@@ -150,8 +153,30 @@ TEST(Settings, SaveCreatesMissingFolders) {
   s.geo_online = false;
   ASSERT_TRUE(save_settings_in(folder, s));
   EXPECT_EQ(read_bytes(folder / "settings.json"), settings_text(s));
-  EXPECT_FALSE(std::filesystem::exists(folder / "settings.tmp"));
   EXPECT_EQ(load_settings_from(folder / "settings.json"), s);
+  // Nothing but the file itself is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(Settings, SavesAtTheSameTimeNeverMixTheirBytes) {
+  test::TempFolder tmp;
+  Settings a, b;
+  a.recent_urls.assign(15, std::string(200, 'a'));
+  b.show_lan = true;
+  std::atomic<int> mixed{0};
+  auto saver = [&](const Settings& s) {
+    for (int i = 0; i < 200; ++i) {
+      save_settings_in(tmp.path(), s);
+      const std::string bytes = read_bytes(tmp.path() / "settings.json");
+      if (bytes != settings_text(a) && bytes != settings_text(b)) ++mixed;
+    }
+  };
+  std::thread first(saver, a), second(saver, b);
+  first.join();
+  second.join();
+  EXPECT_EQ(mixed, 0);
 }
 
 TEST(Settings, FailedSaveLeavesOldFileWhole) {
@@ -160,10 +185,10 @@ TEST(Settings, FailedSaveLeavesOldFileWhole) {
   old.recent_urls = {"old.example"};
   ASSERT_TRUE(save_settings_in(tmp.path(), old));
   // A folder in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(tmp.path() / "settings.tmp");
+  std::filesystem::create_directory(tmp.path() / "settings.x.tmp");
   Settings changed;
   changed.show_lan = true;
-  EXPECT_FALSE(save_settings_in(tmp.path(), changed));
+  EXPECT_FALSE(save_settings_in(tmp.path(), changed, "settings.x.tmp"));
   EXPECT_EQ(read_bytes(tmp.path() / "settings.json"), settings_text(old));
 }
 
