@@ -17,6 +17,10 @@
 #include "lookup/lookup_cache.h"
 #include "monitor/monitor.h"
 
+namespace tarnwick::gui {
+class Root;
+}
+
 namespace tarnwick {
 
 struct AppServices;
@@ -66,6 +70,9 @@ struct App {
   // Checks the trimmed check_input: shows the check page, puts the address first in the
   // recent list and starts a new check in the shared state. Blanks only: nothing happens.
   void start_check(const gui::Context& ctx);
+
+  // The per-frame UI hook: draws the window's panels.
+  void ui(gui::Root& root);
 
   // The visible rows of the connection table, rebuilt every frame.
   std::vector<TableRow> build_rows() const;

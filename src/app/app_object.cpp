@@ -11,9 +11,8 @@ void AppObject::logic(const gui::Context& ctx) {
   (void)ctx;
 }
 
-// STUB until the UI hook lands: the panels' background only.
 void AppObject::ui(gui::Root& root) {
-  root.central_panel(gui::Frame{}.with_fill(root.style().visuals.panel_fill), [](gui::Ui&) {});
+  app_.ui(root);
 }
 
 gui::AppCreator app_creator(std::optional<std::string> start_address) {

@@ -65,11 +65,7 @@ class TableFixture : public ::testing::Test {
     app.lookups.cache->geo[ip] = std::move(state);
   }
 
-  // The central panel of the Connections page with the table, as the UI hook draws it.
-  void draw(gui::Root& root) {
-    root.central_panel(gui::Frame{}.with_fill(palette::white),
-                       [&](gui::Ui& ui) { connection_table(app, ui); });
-  }
+  void draw(gui::Root& root) { app.ui(root); }
   void frame() {
     harness.step([&](gui::Root& root) { draw(root); });
   }
