@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: all deps build run test test-normal test-asan bench format clean
+.PHONY: all deps build run test test-normal test-asan test-windows build-win bench format clean
 
 all: build
 
@@ -17,6 +17,7 @@ CONFIG_release = -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF
 CONFIG_test = -DCMAKE_BUILD_TYPE=Debug
 CONFIG_asan = -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
 CONFIG_bench = -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=ON
+CONFIG_win = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTARNWICK_FULL=OFF
 
 build: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
@@ -28,6 +29,8 @@ run: build
 test: deps
 	@$(MAKE) --no-print-directory -j2 build-test build-asan
 	@$(MAKE) --no-print-directory test-normal test-asan
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
+		$(MAKE) --no-print-directory test-windows; fi
 
 build-test: build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
@@ -44,6 +47,22 @@ test-asan:
 	@echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 	cd build/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The Windows build (MinGW-w64) of the libraries without GUI, HTTP client and ICU, tested under
+# Wine. The prefix is made and a wineserver started before CTest runs (without a running
+# server CTest waits on the one each test leaves behind); the server stops afterwards.
+WINE_ENV = WINEPREFIX=$(CURDIR)/build/win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+build-win: build/win/build.ninja
+	cmake --build build/win -j $(JOBS)
+
+test-windows: deps build-win
+	@echo "== tests (Windows build under Wine)"
+	@mkdir -p build/win/wineprefix
+	@$(WINE_ENV) wineserver -p >/dev/null 2>&1 </dev/null; \
+	$(WINE_ENV) wine cmd /c exit >/dev/null 2>&1 </dev/null; \
+	(cd build/win && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300); status=$$?; \
+	$(WINE_ENV) wineserver -k; exit $$status
 
 bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS) --target tarnwick_bench

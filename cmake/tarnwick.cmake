@@ -1,5 +1,9 @@
 # One static library per source folder: every *.cpp of the folder belongs to it.
 set(TARNWICK_WARNINGS -Wall -Wextra)
+if(WIN32)
+  # The platform layer includes <windows.h>: no min/max macros, only the core headers.
+  add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()
 
 function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SYSTEM_DEPS" ${ARGN})
@@ -20,10 +24,23 @@ function(tarnwick_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS} Threads::Threads)
 endfunction()
 
-# One GoogleTest program per test folder; each test case is its own CTest test.
+# One GoogleTest program per test folder; each test case is its own CTest test. In a cross
+# build each program is one CTest test run through the emulator, since every start of an
+# emulated process is costly. NOT_ON_WINDOWS names files of the folder that need Linux,
+# FULL_ONLY files that need the libraries of the whole program.
 function(tarnwick_test_folder dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;NOT_ON_WINDOWS;FULL_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  set(left_out)
+  if(WIN32)
+    list(APPEND left_out ${ARG_NOT_ON_WINDOWS})
+  endif()
+  if(NOT TARNWICK_FULL)
+    list(APPEND left_out ${ARG_FULL_ONLY})
+  endif()
+  foreach(file ${left_out})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/tests/${dir}/${file})
+  endforeach()
   if(NOT sources)
     return()
   endif()
@@ -32,6 +49,12 @@ function(tarnwick_test_folder dir)
   target_compile_options(${exe} PRIVATE ${TARNWICK_WARNINGS})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} tarnwick_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TARNWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARNWICK_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(test_env "TARNWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARNWICK_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${test_env}")
+  else()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${test_env}")
+  endif()
 endfunction()

@@ -1,10 +1,7 @@
 #include "base/unicode.h"
 
-#include <unicode/ucasemap.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
-#include <memory>
+#include "base/case_mapping.h"
+#include "base/utf.h"
 
 namespace tarnwick {
 
@@ -20,28 +17,20 @@ char ascii_lower(char c) {
   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-struct CaseMapDeleter {
-  void operator()(UCaseMap* m) const { ucasemap_close(m); }
-};
-
-UCaseMap* case_map() {
-  // Root locale mapping; one per thread since a UCaseMap is not shared safely.
-  thread_local std::unique_ptr<UCaseMap, CaseMapDeleter> map = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<UCaseMap, CaseMapDeleter>(ucasemap_open("", 0, &status));
-  }();
-  return map.get();
+// The White_Space property, whose set Unicode keeps stable.
+bool is_white_space(char32_t cp) {
+  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+         cp == 0x205F || cp == 0x3000;
 }
 
 // Length in bytes of a White_Space character at text[i], or 0.
 std::size_t white_space_at(std::string_view text, std::size_t i) {
   auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x80) return (c == ' ' || (c >= 0x09 && c <= 0x0D)) ? 1 : 0;
-  UChar32 cp;
-  int32_t pos = int32_t(i);
-  U8_NEXT(text.data(), pos, int32_t(text.size()), cp);
-  if (cp < 0) return 0;
-  return u_hasBinaryProperty(cp, UCHAR_WHITE_SPACE) ? std::size_t(pos) - i : 0;
+  char32_t cp;
+  std::size_t n = decode_utf8(text, i, cp);
+  return n && is_white_space(cp) ? n : 0;
 }
 
 }  // namespace
@@ -53,20 +42,7 @@ void to_lower_into(std::string_view text, std::string& out) {
     for (std::size_t i = 0; i < text.size(); ++i) out[i] = ascii_lower(text[i]);
     return;
   }
-  UCaseMap* map = case_map();
-  out.resize(text.size() + text.size() / 2 + 8);
-  for (int attempt = 0; map && attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t n = ucasemap_utf8ToLower(map, out.data(), int32_t(out.size()), text.data(),
-                                     int32_t(text.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      out.resize(std::size_t(n));
-      continue;
-    }
-    if (U_FAILURE(status)) break;
-    out.resize(std::size_t(n));
-    return;
-  }
+  if (lower_case_mapping(text, out)) return;
   // Fall back to ASCII mapping rather than losing the text.
   out.assign(text);
   for (char& c : out) c = ascii_lower(c);

@@ -24,7 +24,8 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one code point at text[i]; returns 0 bytes consumed for invalid input.
+}  // namespace
+
 std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& cp) {
   auto b0 = std::uint8_t(text[i]);
   std::size_t len;
@@ -50,8 +51,6 @@ std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& cp) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
-
-}  // namespace
 
 std::string utf16_to_utf8(std::u16string_view text) {
   std::string out;

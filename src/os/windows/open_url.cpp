@@ -1,7 +1,8 @@
 #include "os/open_url.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "base/utf.h"
 
