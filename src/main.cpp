@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "app/app_object.h"
 #include "app/png_image.h"
@@ -10,6 +8,7 @@
 #include "app/startup.h"
 #include "base/ui_language.h"
 #include "gui/run_loop.h"
+#include "os/arguments.h"
 #include "os/env.h"
 #include "os/system.h"
 #include "resources/embedded.h"
@@ -22,8 +21,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string> lang_variable = os::env_var("TARNWICK_LANG");
   set_ui_language(choose_ui_language(settings.lang, os::user_ui_language_id(), lang_variable));
 
-  std::vector<std::string_view> arguments(argv, argv + argc);
-  std::optional<std::string> address = start_address(arguments);
+  std::optional<std::string> address = start_address(os::command_line(argc, argv));
 
   const gui::WindowOptions options =
       window_options(os::env_exists("TARNWICK_DEMO"), decode_png(resources::icon_png()));

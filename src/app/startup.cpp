@@ -18,7 +18,7 @@ UiLanguage choose_ui_language(std::optional<Lang> setting, std::uint16_t system_
   return lang;
 }
 
-std::optional<std::string> start_address(std::span<const std::string_view> arguments) {
+std::optional<std::string> start_address(std::span<const std::string> arguments) {
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     std::string_view arg = arguments[i];
     if (arg.starts_with("--")) continue;

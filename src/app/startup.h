@@ -21,7 +21,7 @@ UiLanguage choose_ui_language(std::optional<Lang> setting, std::uint16_t system_
 // The address to check at start, from the whole command line (the program's own path first):
 // the first later argument that does not begin with "--", unchanged. Bytes that are not UTF-8
 // become U+FFFD, so such an argument is still taken and ends as an address that does not parse.
-std::optional<std::string> start_address(std::span<const std::string_view> arguments);
+std::optional<std::string> start_address(std::span<const std::string> arguments);
 
 // The options of the one window; `demo` tells whether TARNWICK_DEMO exists.
 gui::WindowOptions window_options(bool demo, std::optional<IconImage> icon);

@@ -58,7 +58,7 @@ TEST(Startup, UiLanguage) {
 
 TEST(Startup, CommandLine) {
   struct Case {
-    std::vector<std::string_view> args;
+    std::vector<std::string> args;
     std::optional<std::string> want;
   } cases[] = {
       {{"tarnwick", "--elevated", "example.org", "third"}, "example.org"},
@@ -79,7 +79,7 @@ TEST(Startup, CommandLine) {
   };
   for (const Case& c : cases) {
     std::string joined;
-    for (auto a : c.args) joined += "[" + std::string(a) + "]";
+    for (const auto& a : c.args) joined += "[" + a + "]";
     EXPECT_EQ(start_address(c.args), c.want) << joined;
   }
 }
