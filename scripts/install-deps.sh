@@ -14,6 +14,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev dnsmasq-base xvfb xauth iproute2
   libgl1-mesa-dri libglx-mesa0 python3
+  # the Windows build of the libraries and its tests under Wine
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()
