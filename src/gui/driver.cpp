@@ -272,6 +272,11 @@ void Driver::set_focus_request(Id id) {
   focus_request_age_ = 0;
 }
 
+void Driver::note_focused_field(Id id) {
+  focused_field_ = id;
+  focused_field_imgui_ = text_field_imgui_id(id);
+}
+
 Id Driver::focused() const {
   if (!focus_request_.is_none()) return focus_request_;
   if (focused_field_imgui_ != 0 && imgui_->ActiveId == focused_field_imgui_) return focused_field_;
@@ -287,12 +292,14 @@ void Driver::swallow_key(int native) {
   io.KeysDownDurationPrev[native] = -1.0f;
 }
 
-// Events go to the toolkit in order; a second change of the same button or key, and a pointer
-// move after a button change, wait for the next frame so that no press or release is lost.
+// Events go to the toolkit in order; a second change of the same button or key, and a button
+// change after a pointer move (or a move after a button change), wait for the next frame, so
+// that no press or release is lost and each happens where the pointer was.
 void Driver::apply_events() {
   ImGuiIO& io = imgui_->IO;
   bool button_changed[5] = {};
   bool any_button_changed = false;
+  bool moved = false;
   std::set<int> keys_changed;
   input_.presses_.clear();
   while (!events_.empty()) {
@@ -305,6 +312,7 @@ void Driver::apply_events() {
           break;
         }
         io.MousePos = ImVec2(e.pos.x, e.pos.y);
+        moved = true;
         break;
       case RawEvent::Type::PointerGone:
         if (any_button_changed) {
@@ -315,7 +323,7 @@ void Driver::apply_events() {
         break;
       case RawEvent::Type::Button: {
         const int b = static_cast<int>(e.button);
-        if (button_changed[b]) {
+        if (button_changed[b] || moved) {
           stop = true;
           break;
         }

@@ -162,7 +162,7 @@ class Driver : public ContextServices {
   Id focus_request() const { return focus_request_; }
   void set_focus_request(Id id);
   void clear_focus_request() { focus_request_ = Id(); }
-  void note_focused_field(Id id) { focused_field_ = id; }
+  void note_focused_field(Id id);
   Id focused() const;
   // Hides a removed key press from the toolkit's own widgets for the rest of the frame and
   // until the key is released.

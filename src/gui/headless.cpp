@@ -70,7 +70,7 @@ struct HeadlessHarness::Impl : DriverBackend {
   Options options;
   Driver driver;
   std::uint64_t next_texture = 1;
-  int textures_freed = 0;
+  std::size_t textures_freed = 0;
   std::vector<std::string> clipboard;
   std::vector<std::string> urls;
   CursorIcon cursor = CursorIcon::Default;
@@ -216,6 +216,16 @@ std::size_t HeadlessHarness::frames() const {
 }
 Vec2 HeadlessHarness::pointer() const {
   return impl_->pointer;
+}
+
+std::size_t HeadlessHarness::textures_freed() const {
+  return impl_->textures_freed;
+}
+std::string HeadlessHarness::store_text() {
+  return impl_->driver.save_store();
+}
+void HeadlessHarness::load_store_text(const std::string& text) {
+  impl_->driver.load_store(text);
 }
 
 std::optional<Context::Clock::time_point> HeadlessHarness::repaint_request() const {

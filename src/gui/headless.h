@@ -77,6 +77,13 @@ class HeadlessHarness {
   std::size_t frames() const;
   Vec2 pointer() const;
 
+  // Textures freed so far (their last handle was dropped before a frame).
+  std::size_t textures_freed() const;
+  // The toolkit's store as it would be written now, and reading one in (window geometry,
+  // panel sizes, the toolkit's own state).
+  std::string store_text();
+  void load_store_text(const std::string& text);
+
   // Repaint requests made through the context since the last frame.
   std::optional<Context::Clock::time_point> repaint_request() const;
   // Sleeps until a repaint request is due (or `timeout` passed); true when one came.

@@ -49,7 +49,8 @@ Response Ui::add(const Label& label) {
     if (r.pressed) sel = LabelSelection{r.id, 0, 0, true};
     if (sel && sel->label == r.id) {
       if (r.pressed) sel->anchor = sel->cursor = offset_at(t, mouse, whole.size());
-      if (sel->dragging && io.MouseDown[0]) sel->cursor = offset_at(t, mouse, whole.size());
+      if (sel->dragging && (io.MouseDown[0] || io.MouseReleased[0]))
+        sel->cursor = offset_at(t, mouse, whole.size());
       if (!io.MouseDown[0]) sel->dragging = false;
       if (io.MouseClicked[0] && !r.hovered) {
         sel.reset();

@@ -38,6 +38,7 @@ struct Item {
   float lead = 0;  // the section's leading gap, on its first character
   float advance = 0;
   bool newline = false;
+  bool missing = false;
 };
 
 class Layouter {
@@ -160,6 +161,7 @@ class Layouter {
     const BakedFont f = font_for(fmt.font);
     it.ch = ch == '\t' ? U' ' : ch;
     it.advance = advance_of(f, it.ch) * (ch == '\t' ? 4 : 1);
+    it.missing = it.ch >= 0x80 && !fonts_.has_glyph(f, it.ch);
     items_.push_back(it);
   }
 
@@ -219,6 +221,7 @@ class Layouter {
       g.font = it.format->font;
       g.color = it.format->color;
       g.byte_index = it.byte;
+      g.missing = it.missing;
       x += it.lead + it.advance;
       if (!is_space(it.ch)) width = x;
       row.glyphs.push_back(g);

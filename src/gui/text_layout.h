@@ -71,7 +71,8 @@ struct LaidOutText {
     float height = 0;  // the row height of its font
     FontId font;
     Color color;
-    std::size_t byte_index = 0;  // where the glyph's character starts in text()
+    std::size_t byte_index = 0;  // where the glyph's character starts in the source text
+    bool missing = false;        // no font of the family has it: drawn as the replacement mark
   };
   struct Row {
     Rect rect;  // relative to the layout's top-left

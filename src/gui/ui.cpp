@@ -224,6 +224,7 @@ Response Ui::interact(const Rect& rect, Id id, Sense sense) {
   resp.enabled = enabled_;
   const ImGuiID iid = id.value();
   const ImRect bb = im(rect);
+  ImGui::KeepAliveID(iid);  // else a held item is dropped once the pointer leaves it
   if (!ImGui::ItemAdd(bb, iid)) return resp;
   if (!enabled_) return resp;
   ImGuiContext& g = *driver_->imgui();

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "gui/headless.h"
+#include "gui/theme.h"
+#include "gui/ui.h"
+
+namespace tarnwick::gui {
+namespace {
+
+TEST(Style, LightStyleOfTheProgram) {
+  const Style s = program_style(Style::light());
+  EXPECT_EQ(s.font(TextStyle::Small), FontId::proportional(12));
+  EXPECT_EQ(s.font(TextStyle::Body), FontId::proportional(14));
+  EXPECT_EQ(s.font(TextStyle::Button), FontId::proportional(14));
+  EXPECT_EQ(s.font(TextStyle::Heading), FontId::named(20, "strong"));
+  EXPECT_EQ(s.font(TextStyle::Monospace), FontId::monospace(13));
+  EXPECT_EQ(s.spacing.item_spacing, (Vec2{6, 4}));
+  EXPECT_EQ(s.spacing.button_padding, (Vec2{8, 5}));
+  EXPECT_EQ(s.spacing.interact_size, (Vec2{40, 28}));
+  EXPECT_EQ(s.spacing.menu_margin, Margin::same(6));
+
+  struct Row {
+    const WidgetVisuals& got;
+    Stroke frame, fg;
+    Color fill, weak;
+    float expansion;
+  };
+  const Widgets& w = s.visuals.widgets;
+  const Color dark = Color::hex(0x23262b);
+  const Row rows[] = {
+      {w.noninteractive,
+       {1, Color::hex(0xdee0e5)},
+       {1, dark},
+       Color::hex(0xf8f8f8),
+       Color::hex(0xf8f8f8),
+       0},
+      {w.inactive, {0, {}}, {1, dark}, Color::hex(0xe8eaee), Color::transparent(), 0},
+      {w.hovered,
+       {1, Color::hex(0xcdd0d6)},
+       {1.5f, dark},
+       Color::hex(0xe8eaee),
+       Color::hex(0xe8eaee),
+       0},
+      {w.active,
+       {1, Color::hex(0xbec2c9)},
+       {1.5f, dark},
+       Color::hex(0xdee0e5),
+       Color::hex(0xdee0e5),
+       0},
+      {w.open,
+       {1, Color::hex(0xa0a0a0)},
+       {1, Color::black()},
+       Color::hex(0xe8eaee),
+       Color::hex(0xe8eaee),
+       0},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.got.bg_stroke.width, r.frame.width);
+    if (r.frame.width > 0) {
+      EXPECT_EQ(r.got.bg_stroke.color, r.frame.color);
+    }
+    EXPECT_EQ(r.got.fg_stroke, r.fg);
+    EXPECT_EQ(r.got.bg_fill, r.fill);
+    EXPECT_EQ(r.got.weak_bg_fill, r.weak);
+    EXPECT_EQ(r.got.rounding, 6);
+    EXPECT_EQ(r.got.expansion, r.expansion);
+  }
+  const Visuals& v = s.visuals;
+  EXPECT_EQ(v.window_stroke, (Stroke{1, Color::hex(0xdee0e5)}));
+  EXPECT_EQ(v.window_fill, Color::white());
+  EXPECT_EQ(v.window_rounding, 10);
+  EXPECT_EQ(v.menu_rounding, 8);
+  EXPECT_EQ(v.panel_fill, Color::hex(0xf7f8fa));
+  EXPECT_EQ(v.text_cursor, (Stroke{2, dark}));
+  EXPECT_EQ(v.selection.bg_fill, Color::hex(0xe4eefd));
+  EXPECT_EQ(v.selection.stroke, (Stroke{1.5f, Color::hex(0x1155cc)}));
+  EXPECT_EQ(v.hyperlink_color, Color::hex(0x1155cc));
+  EXPECT_EQ(v.faint_bg_color, Color::hex(0xedeef2));
+  EXPECT_EQ(v.extreme_bg_color, Color::white());
+}
+
+// A button at rest shows only its text; hovered, a 1-point frame in #cdd0d6 on #e8eaee.
+TEST(Style, ButtonAtRestAndHovered) {
+  HeadlessHarness h;
+  install_style(h.context());
+  Response button;
+  auto frame = [&](Root& root) {
+    root.central_panel({}, [&](Ui& ui) { button = ui.button("Pause"); });
+  };
+  auto rects = [&] {
+    std::vector<DrawnItem> out;
+    for (const auto& d : h.drawn())
+      if (d.kind == DrawnItem::Kind::Rect) out.push_back(d);
+    return out;
+  };
+  h.step(frame);
+  h.step(frame);
+  EXPECT_TRUE(rects().empty());
+  ASSERT_TRUE(h.find_text("Pause"));
+  EXPECT_EQ(h.find_text("Pause")->color, Color::hex(0x23262b));
+  EXPECT_GE(button.rect.height(), 28);
+  h.move_pointer(button.rect.center());
+  h.run(frame);
+  const auto r = rects();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].color, Color::hex(0xe8eaee));
+  EXPECT_EQ(r[1].color, Color::hex(0xcdd0d6));
+}
+
+}  // namespace
+}  // namespace tarnwick::gui
