@@ -24,6 +24,7 @@ class Root;
 namespace tarnwick {
 
 struct AppServices;
+struct LogicServices;
 
 // Why the application record could not be built.
 struct StartError {
@@ -70,6 +71,12 @@ struct App {
   // Checks the trimmed check_input: shows the check page, puts the address first in the
   // recent list and starts a new check in the shared state. Blanks only: nothing happens.
   void start_check(const gui::Context& ctx);
+
+  // The per-frame logic hook, before the UI hook: refreshes once a second, makes the "detail"
+  // demonstration's choice, saves changed settings, turns new icons into textures and asks
+  // for the next frame a second later.
+  void logic(const gui::Context& ctx);
+  void logic(const gui::Context& ctx, const LogicServices& services);
 
   // The per-frame UI hook: draws the window's panels.
   void ui(gui::Root& root);

@@ -6,9 +6,8 @@
 
 namespace tarnwick {
 
-// STUB until the per-frame logic lands: nothing refreshes yet.
 void AppObject::logic(const gui::Context& ctx) {
-  (void)ctx;
+  app_.logic(ctx);
 }
 
 void AppObject::ui(gui::Root& root) {
