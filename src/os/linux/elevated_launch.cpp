@@ -13,11 +13,13 @@ extern char** environ;
 namespace tarnwick::os {
 
 std::optional<pid_t> launch_and_await_handover(const std::string& launcher,
+                                               const std::vector<std::string>& via,
                                                const std::vector<std::string>& program,
                                                std::chrono::milliseconds poll) {
   if (program.empty()) return std::nullopt;
   std::vector<char*> args;
   args.push_back(const_cast<char*>(launcher.c_str()));
+  for (const auto& a : via) args.push_back(const_cast<char*>(a.c_str()));
   std::string expected;  // the kernel's form: every argument ended by a 0 byte
   for (const auto& a : program) {
     args.push_back(const_cast<char*>(a.c_str()));

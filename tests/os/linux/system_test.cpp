@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "os/linux/elevated_launch.h"
@@ -58,7 +59,7 @@ class ElevatedLaunch : public ::testing::Test {
 };
 
 TEST_F(ElevatedLaunch, LaunchedOnceTheLauncherHandsOver) {
-  auto pid = launch_and_await_handover(launcher("exec \"$@\""), {"/bin/sleep", "30"}, 1ms);
+  auto pid = launch_and_await_handover(launcher("exec \"$@\""), {}, {"/bin/sleep", "30"}, 1ms);
   ASSERT_TRUE(pid.has_value());
   kill(*pid, SIGKILL);
   waitpid(*pid, nullptr, 0);
@@ -66,11 +67,35 @@ TEST_F(ElevatedLaunch, LaunchedOnceTheLauncherHandsOver) {
 
 TEST_F(ElevatedLaunch, NotLaunchedWhenTheLauncherEndsFirst) {
   // 126: pkexec's answer when the user dismisses the prompt.
-  EXPECT_FALSE(launch_and_await_handover(launcher("exit 126"), {"/bin/sleep", "30"}, 1ms));
+  EXPECT_FALSE(launch_and_await_handover(launcher("exit 126"), {}, {"/bin/sleep", "30"}, 1ms));
   // Handing over to something else is no launch either.
-  EXPECT_FALSE(launch_and_await_handover(launcher("exec /bin/true"), {"/bin/sleep", "30"}, 1ms));
   EXPECT_FALSE(
-      launch_and_await_handover((folder_.path() / "missing").string(), {"/bin/sleep", "30"}, 1ms));
+      launch_and_await_handover(launcher("exec /bin/true"), {}, {"/bin/sleep", "30"}, 1ms));
+  EXPECT_FALSE(launch_and_await_handover((folder_.path() / "missing").string(), {},
+                                         {"/bin/sleep", "30"}, 1ms));
+}
+
+TEST_F(ElevatedLaunch, HandsTheDisplayToTheElevatedCopy) {
+  // A stand-in pkexec that records its arguments, one per line, and then declines.
+  auto record = folder_.path() / "args";
+  auto pkexec = folder_.path() / "pkexec";
+  std::ofstream(pkexec) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record.string()
+                        << "'\nexit 126\n";
+  std::filesystem::permissions(pkexec, std::filesystem::perms::owner_all);
+  test::ScopedEnv path("PATH", folder_.path().string() + ":/usr/bin:/bin");
+  test::ScopedEnv display("DISPLAY", ":7");
+  test::ScopedEnv xauthority("XAUTHORITY", "/tmp/cookie");
+  EXPECT_FALSE(restart_elevated());
+
+  std::ifstream in(record);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  ASSERT_GE(args.size(), 5u);
+  EXPECT_EQ(args.front(), "/usr/bin/env");
+  EXPECT_NE(std::find(args.begin(), args.end(), "DISPLAY=:7"), args.end());
+  EXPECT_NE(std::find(args.begin(), args.end(), "XAUTHORITY=/tmp/cookie"), args.end());
+  EXPECT_EQ(args.back(), "--elevated");
+  EXPECT_EQ(std::filesystem::path(args[args.size() - 2]).filename(), "test_os_linux");
 }
 
 TEST_F(ElevatedLaunch, RestartNeedsPkexecOnPath) {
