@@ -1,0 +1,69 @@
+// One frame of the window's two hooks over a busy machine's worth of connections, drawn headless.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "gui/headless.h"
+
+namespace tarnwick {
+namespace {
+
+// Programs with many connections each; most names and locations known, a fifth closed.
+void fill(App& app, std::size_t connections) {
+  static constexpr std::array<const char*, 6> programs = {"firefox-esr", "thunderbird", "syncthing",
+                                                          "python3",     "ssh",         "code"};
+  app.lookups.cache = std::make_shared<LookupCache>();
+  LookupCache& cache = *app.lookups.cache;
+  const TimePoint now = std::chrono::steady_clock::now();
+  const std::size_t process_count = connections / 50 + 1;
+  for (std::size_t p = 0; p < process_count; ++p) {
+    const std::string name = programs[p % programs.size()];
+    app.monitor.processes.push_back({name, "/usr/bin/" + name, std::uint32_t(2000 + p), true});
+  }
+  for (std::size_t i = 0; i < connections; ++i) {
+    Connection c;
+    c.process = i % process_count;
+    c.remote_ip =
+        IpAddr::v4(198, std::uint8_t(18 + i / 65536), std::uint8_t(i / 256), std::uint8_t(i % 256));
+    c.remote_port = i % 3 == 0 ? 443 : std::uint16_t(1024 + i % 50000);
+    c.first_seen = now - std::chrono::minutes(10);
+    c.last_seen = i % 5 == 0 ? now - std::chrono::seconds(i % 600) : now;
+    if (i % 5 != 0)
+      c.sockets.push_back({SocketAddr{IpAddr::v4(10, 0, 2, 15), 40000}, TcpState::Established});
+    if (i % 2 == 0) cache.dns[c.remote_ip] = {"node-" + std::to_string(i) + ".example.net"};
+    cache.ptr[c.remote_ip] = ptr_state::Name{"host-" + std::to_string(i) + ".example.org"};
+    GeoInfo g;
+    g.country = "Germany";
+    g.country_code = "DE";
+    g.city = "Frankfurt am Main";
+    g.isp = "Example Carrier GmbH";
+    cache.geo[c.remote_ip] = geo_state::Found{g};
+    app.monitor.conn_index[{c.process, c.remote_ip, c.remote_port}] = i;
+    app.monitor.connections.push_back(std::move(c));
+  }
+  app.monitor.poll_count = 100;
+}
+
+void BM_UiFrame(benchmark::State& state) {
+  gui::HeadlessHarness harness;
+  App app;
+  fill(app, static_cast<std::size_t>(state.range(0)));
+  // The last refresh lies ahead, so that none falls due while the benchmark runs.
+  app.last_poll = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  const auto frame = [&](gui::Root& root) {
+    app.logic(root.ctx());
+    app.ui(root);
+  };
+  harness.step(frame);  // fonts are baked in the first frame
+  harness.step(frame);
+  for (auto _ : state) harness.step(frame);
+  if (app.monitor.poll_count != 100) state.SkipWithError("a refresh ran");
+}
+BENCHMARK(BM_UiFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarnwick

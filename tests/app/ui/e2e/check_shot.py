@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Checks the table screenshot by its colours: group rows, open and closed connections, and
+the country badges of located ones. Usage: check_shot.py <screenshot.png>"""
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    """8-bit RGB or RGBA, not interlaced: rows of (r, g, b) tuples."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit("not a PNG file")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+    if depth != 8 or colour not in (2, 6):
+        sys.exit("unexpected PNG format")
+    bpp = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(idat), width * bpp
+    prev, rows, i = bytearray(stride), [], 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b, c = prev[x], prev[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, bpp)])
+        prev = line
+    return rows
+
+
+def colour(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+rows = read_png(sys.argv[1])
+counts = {}
+for row in rows:
+    for p in row:
+        counts[p] = counts.get(p, 0) + 1
+
+failures = []
+# A group row is 28 pt of #f6f7f9 across the width: count the rows of pixels at x = 300.
+group_lines = sum(1 for row in rows if row[300] == colour("#f6f7f9"))
+if group_lines < 4 * 26:
+    failures.append("fewer than four group rows (%d lines of their fill)" % group_lines)
+for name, value, least in [
+    ("green dots of open connections", "#2e7d32", 5 * 40),
+    ("blue country badges of open connections", "#dbe8fc", 5 * 100),
+    ("grey country badges of closed connections", "#edeef2", 2 * 100),
+    ("header fill", "#f7f8fa", 1000 * 25),
+]:
+    if counts.get(colour(value), 0) < least:
+        failures.append("too little %s (%s): %d pixels" % (name, value, counts.get(colour(value), 0)))
+if failures:
+    sys.exit("screenshot check failed:\n  " + "\n  ".join(failures))
+print("screenshot looks like a located table with open and closed connections")
