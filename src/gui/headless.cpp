@@ -218,6 +218,11 @@ Vec2 HeadlessHarness::pointer() const {
   return impl_->pointer;
 }
 
+Vec2 HeadlessHarness::font_atlas_size() const {
+  const ImFontAtlas* atlas = impl_->driver.imgui()->IO.Fonts;
+  return {static_cast<float>(atlas->TexWidth), static_cast<float>(atlas->TexHeight)};
+}
+
 std::size_t HeadlessHarness::textures_freed() const {
   return impl_->textures_freed;
 }

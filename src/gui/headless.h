@@ -77,6 +77,8 @@ class HeadlessHarness {
   std::size_t frames() const;
   Vec2 pointer() const;
 
+  // The size in pixels of the baked font atlas.
+  Vec2 font_atlas_size() const;
   // Textures freed so far (their last handle was dropped before a frame).
   std::size_t textures_freed() const;
   // The toolkit's store as it would be written now, and reading one in (window geometry,

@@ -14,6 +14,9 @@ void Ui::menu_scope(const Content& content, Id popup_id, bool root_menu, float m
   ImGuiContext& g = *driver_->imgui();
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   const int level = g.BeginPopupStack.Size - 1;
+  // The menu under the pointer takes the focus, so that its entries react (a menu and its
+  // submenu are separate popups).
+  if (g.HoveredWindow == w && g.NavWindow != w) ImGui::FocusWindow(w);
   // Entries take the width of the widest one (known from the frame before).
   const float width = std::max(min_width, w->ContentSize.x);
   const Vec2 start = vec(w->DC.CursorStartPos);
@@ -28,7 +31,7 @@ void Ui::menu_scope(const Content& content, Id popup_id, bool root_menu, float m
   const bool hovered_here = g.HoveredWindow == w;
   // A submenu closes when the pointer moves to another entry of this menu.
   if (hovered_here && !over_entry && g.OpenPopupStack.Size > level + 1)
-    ImGui::ClosePopupToLevel(level + 1, false);
+    ImGui::ClosePopupToLevel(level + 1, true);
   // Any click on an entry closes the whole menu, once the entry has acted.
   const bool clicked_here = hovered_here && g.IO.MouseReleased[0] && !over_entry;
   if (clicked_here || driver_->menus_to_close().count(root_level)) {

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <string_view>
 
 #include "gui/driver.h"
 #include "gui/gl_window.h"
@@ -123,6 +125,8 @@ class Window final : public DriverBackend {
   GLFWwindow* handle() const { return window_; }
   float pixels_per_point() const { return ppp_; }
   bool take_events() { return std::exchange(events_, false); }
+  // The window's picture must be drawn again (shown, resized, uncovered).
+  bool take_damage() { return std::exchange(damaged_, false); }
 
   Driver::StoredGeometry geometry() const {
     Driver::StoredGeometry g = last_normal_;
@@ -222,9 +226,13 @@ class Window final : public DriverBackend {
       e.ch = c;
       of(w).push(e);
     });
-    glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { of(w).events_ = true; });
+    glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) {
+      of(w).events_ = true;
+      of(w).damaged_ = true;
+    });
     glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) {
       of(w).events_ = true;
+      of(w).damaged_ = true;
       of(w).note_geometry();
     });
     glfwSetWindowPosCallback(window_, [](GLFWwindow* w, int, int) { of(w).note_geometry(); });
@@ -253,6 +261,7 @@ class Window final : public DriverBackend {
   CursorIcon cursor_ = CursorIcon::Default;
   float ppp_ = 1;
   bool events_ = true;
+  bool damaged_ = true;
   bool positioned_ = false;
   Driver* driver_ = nullptr;
   Driver::StoredGeometry last_normal_;
@@ -262,6 +271,29 @@ struct ShotRequest {
   std::filesystem::path file;
   int frames = 30;
 };
+
+// A fingerprint of what a frame draws: equal fingerprints draw the same picture.
+std::size_t fingerprint(const ImDrawData* data, int width, int height) {
+  std::size_t h = std::hash<int>{}(width)*31 + std::hash<int>{}(height);
+  auto mix = [&h](const void* p, std::size_t n) {
+    h = h * 1099511628211ull ^
+        std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+  };
+  if (!data) return h;
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    const ImDrawList* l = data->CmdLists[i];
+    mix(l->VtxBuffer.Data, static_cast<std::size_t>(l->VtxBuffer.size_in_bytes()));
+    mix(l->IdxBuffer.Data, static_cast<std::size_t>(l->IdxBuffer.size_in_bytes()));
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      mix(&c.ClipRect, sizeof c.ClipRect);
+      mix(&c.TextureId, sizeof c.TextureId);
+      mix(&c.ElemCount, sizeof c.ElemCount);
+      mix(&c.IdxOffset, sizeof c.IdxOffset);
+      mix(&c.VtxOffset, sizeof c.VtxOffset);
+    }
+  }
+  return h;
+}
 
 std::optional<ShotRequest> shot_request() {
   auto file = os::env_var("TARNWICK_SHOT");
@@ -329,6 +361,7 @@ std::optional<RunError> run(std::string_view app_name, const WindowOptions& opti
     };
 
     auto last_frame = Clock::now();
+    std::size_t shown = 0;  // fingerprint of the picture on the screen
     auto next_save = Clock::now() + store_interval;
     bool another = true;
     int shot_frames = 0;
@@ -349,6 +382,7 @@ std::optional<RunError> run(std::string_view app_name, const WindowOptions& opti
       const auto t = Clock::now();
       const auto due = driver.next_repaint();
       const bool input = window.take_events();
+      const bool damaged = window.take_damage();
       if (!(shot || another || input || driver.has_pending_input() || (due && *due <= t))) {
         if (t >= next_save) {
           save();
@@ -371,17 +405,23 @@ std::optional<RunError> run(std::string_view app_name, const WindowOptions& opti
       ImGui_ImplOpenGL3_NewFrame();
       const auto out = driver.frame(args);
 
-      glViewport(0, 0, fw, fh);
-      const Color bg = driver.style().visuals.panel_fill;
-      glClearColor(bg.r / 255.f, bg.g / 255.f, bg.b / 255.f, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL3_RenderDrawData(driver.draw_data());
-      if (shot && ++shot_frames >= shot->frames) {
-        if (!gl_write_png(shot->file, fw, fh))
-          result = RunError{"cannot write the screenshot " + shot->file.string()};
-        break;
+      // A frame that draws what is on the screen already is not drawn again (an idle
+      // window's once-a-second frames then cost only the hooks).
+      const std::size_t print = fingerprint(driver.draw_data(), fw, fh);
+      if (shot || damaged || print != shown) {
+        glViewport(0, 0, fw, fh);
+        const Color bg = driver.style().visuals.panel_fill;
+        glClearColor(bg.r / 255.f, bg.g / 255.f, bg.b / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(driver.draw_data());
+        if (shot && ++shot_frames >= shot->frames) {
+          if (!gl_write_png(shot->file, fw, fh))
+            result = RunError{"cannot write the screenshot " + shot->file.string()};
+          break;
+        }
+        glfwSwapBuffers(window.handle());
+        shown = print;
       }
-      glfwSwapBuffers(window.handle());
 
       if (!out.copied.empty()) glfwSetClipboardString(window.handle(), out.copied.back().c_str());
       for (const auto& url : out.urls) os::open_url(url);

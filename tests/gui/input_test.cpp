@@ -76,6 +76,25 @@ TEST(Input, RemovedPressIsNotSeenByATextFieldDrawnLater) {
   EXPECT_FALSE(s.field.has_focus);
 }
 
+TEST(Input, EnterEndsEditingAndStaysInTheFramesInput) {
+  HeadlessHarness h;
+  FieldScene s;
+  bool enter_seen = false, lost = false;
+  s.before = [&](Input& in) {
+    if (h.frames() == 0) in.request_focus(field_id);
+    enter_seen = in.key_pressed(Key::Enter);
+  };
+  h.step(s.frame());
+  h.type_text("example.org");
+  h.run(s.frame());
+  h.key(Key::Enter);
+  h.step(s.frame());
+  lost = s.field.lost_focus;
+  EXPECT_TRUE(lost);
+  EXPECT_TRUE(enter_seen);
+  EXPECT_EQ(s.text, "example.org");
+}
+
 TEST(Input, RemovedSpaceStillTypesABlankIntoTheFocusedField) {
   HeadlessHarness h;
   FieldScene s;

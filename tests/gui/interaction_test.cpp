@@ -99,6 +99,60 @@ TEST(Interaction, MenuButtonOpensClosesAndHonoursACloseRequest) {
   EXPECT_FALSE(h.find_text("About"));
 }
 
+TEST(Interaction, SubmenuOpensBesideItsEntryAndAChoiceClosesTheWholeMenu) {
+  HeadlessHarness h;
+  Response button;
+  int chosen = 0;
+  auto frame = [&](Root& root) {
+    root.central_panel({}, [&](Ui& ui) {
+      button = ui.menu_button(MenuButton(Button(RichText("Menu"))).with_min_popup_width(300),
+                              [&](Ui& menu) {
+                                menu.button("About");
+                                menu.submenu(RichText("Language"), [&](Ui& sub) {
+                                  if (sub.radio(false, "English").clicked) {
+                                    ++chosen;
+                                    sub.close_menu();
+                                  }
+                                });
+                              });
+    });
+  };
+  h.step(frame);
+  h.click(button.rect.center());
+  h.run(frame);
+  const auto entry = h.find_text("Language");
+  ASSERT_TRUE(entry);
+  h.move_pointer(entry->rect.center());
+  h.run(frame);
+  const auto english = h.find_text("English");
+  ASSERT_TRUE(english);
+  EXPECT_GT(english->rect.min.x, entry->rect.max.x);
+  h.click(english->rect.center());
+  h.run(frame);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_FALSE(h.find_text("About"));
+  EXPECT_FALSE(h.find_text("English"));
+}
+
+TEST(Interaction, DisabledWidgetsTakeNoClicks) {
+  HeadlessHarness h;
+  Response button;
+  bool opened = false;
+  auto frame = [&](Root& root) {
+    root.central_panel({}, [&](Ui& ui) {
+      ui.add_enabled_ui(false, [&](Ui& ui) {
+        button =
+            ui.menu_button(MenuButton(Button(RichText("Recent"))), [&](Ui&) { opened = true; });
+      });
+    });
+  };
+  h.step(frame);
+  h.click(button.rect.center());
+  h.run(frame);
+  EXPECT_FALSE(button.enabled);
+  EXPECT_FALSE(opened);
+}
+
 TEST(Interaction, ModalAreaTakesTheInputAndIgnoresClicksOnTheBackdrop) {
   HeadlessHarness h;
   RowScene s;

@@ -47,6 +47,26 @@ TEST(TextLayout, WidthBelowTheEllipsisGivesNothing) {
   EXPECT_EQ(t.size.x, 0);
 }
 
+TEST(TextLayout, CellUnderFourPointsDrawsNothing) {
+  HeadlessHarness h;
+  std::size_t texts = 0;
+  for (int i = 0; i < 2; ++i)
+    h.step([&](Root& root) {
+      root.central_panel({}, [&](Ui& ui) {
+        const Painter p = ui.painter_at(Rect{{10, 10}, {13.9f, 38}});
+        TextLayout l = TextLayout::single("Port", FontId::proportional(13), {});
+        l.wrap = TextWrapping::truncate_at(3.9f);
+        const LaidOutText t = p.lay_out(l);
+        EXPECT_TRUE(t.empty());
+        EXPECT_EQ(t.size.x, 0);
+        p.text({10, 10}, t);
+      });
+      texts = 0;
+    });
+  for (const auto& d : h.drawn()) texts += d.kind == DrawnItem::Kind::Text;
+  EXPECT_EQ(texts, 0u);
+}
+
 TEST(TextLayout, LineBreakWithOneRowEndsInEllipsis) {
   HeadlessHarness h;
   TextLayout l = TextLayout::single("first\nsecond", FontId::proportional(13), {});

@@ -72,6 +72,7 @@ class Scene final : public tg::App {
       }
     texture_ = ctx.load_texture("scene", 32, 32, px);
     if (const char* sync = std::getenv("TARNWICK_SCENE_SYNC")) sync_ = sync;
+    idle_ = std::getenv("TARNWICK_SCENE_IDLE") != nullptr;
   }
 
   void logic(const tg::Context& ctx) override {
@@ -226,7 +227,7 @@ class Scene final : public tg::App {
       s.add_space(8);
       card(s, [&](tg::Ui& c) {
         c.horizontal([&](tg::Ui& h) {
-          h.spinner();
+          if (!idle_) h.spinner();  // a spinner keeps turning; an idle window has none
           h.label(tg::RichText("Looking up location \u2026").with_color(Color::hex(0x6b7079)));
         });
         c.checkbox(show_closed_, "Show closed connections");
@@ -341,6 +342,7 @@ class Scene final : public tg::App {
   std::string sync_;
   std::string filter_;
   bool show_closed_ = true;
+  bool idle_ = false;
   int frames_ = 0;
 };
 
