@@ -31,7 +31,7 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_CACHE_HOME=$work/cache TMPDIR=$work/tmp
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/Tarnwick" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
 unset TARNWICK_DEMO APPDATA
-printf '{\n  "lang": "en",\n  "show_lan": false,\n  "show_closed": true,\n  "geo_online": true,\n  "recent_urls": []\n}' \
+printf '{\n  "lang": "En",\n  "show_lan": false,\n  "show_closed": true,\n  "geo_online": true,\n  "recent_urls": []\n}' \
   >"$XDG_CONFIG_HOME/Tarnwick/settings.json"
 
 cp -a "$here/proc" "$work/proc"
