@@ -39,7 +39,7 @@ void Ui::separator() {
   const float space = 6;
   const Stroke stroke = style().visuals.widgets.noninteractive.bg_stroke;
   if (layout_.is_horizontal()) {
-    const Rect r = allocate_space({space, available_size().y > 0 ? row_height_ : space});
+    const Rect r = allocate_space({space, row_height_});
     const float x = std::round(r.center().x) + 0.5f;
     painter().line_segment({x, r.min.y}, {x, r.max.y}, stroke);
   } else {

@@ -41,7 +41,6 @@ void Ui::menu_scope(const Content& content, Id popup_id, bool root_menu, float m
 }
 
 Response Ui::menu_button(const MenuButton& mb, const Content& menu) {
-  ImGuiContext& g = *driver_->imgui();
   const Id popup_id = id_.with(auto_ids_ + 1).with("menu");
   const bool open = ImGui::IsPopupOpen(popup_id.value(), ImGuiPopupFlags_None);
   const Response r = draw_button(*this, mb.button, open);
@@ -55,7 +54,6 @@ Response Ui::menu_button(const MenuButton& mb, const Content& menu) {
       ImGui::EndPopup();
     }
   }
-  (void)g;
   return r;
 }
 

@@ -139,7 +139,7 @@ void Ui::set_min_height(float h) {
 }
 
 void Ui::register_rect(const Rect& rect) {
-  min_rect_ = any_item_ ? min_rect_.union_with(rect) : min_rect_.union_with(rect);
+  min_rect_ = min_rect_.union_with(rect);
   any_item_ = true;
   ImGuiWindow* w = win(window_);
   w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, rect.max.x);
