@@ -67,7 +67,7 @@ export TARNWICK_PROC_ROOT=$work/proc
 export TARNWICK_GEO_BASE_URL=http://127.0.0.1:$geo_port
 export TARNWICK_DNS_SERVER=127.0.0.1:$dns_port
 export TARNWICK_LANG=en
-export TARNWICK_SHOT=$work/shot.png TARNWICK_SHOT_FRAMES=${TARNWICK_SHOT_FRAMES:-400}
+export TARNWICK_SHOT=$work/shot.png TARNWICK_SHOT_FRAMES=${TARNWICK_SHOT_FRAMES:-600}
 export LIBGL_ALWAYS_SOFTWARE=1
 
 xvfb-run -a -s "-screen 0 1400x900x24" "$program" >"$work/stdout" 2>"$work/stderr" &
