@@ -83,7 +83,10 @@ bool dns_cache_pass(LookupCache& cache, const gui::Context& context, const DnsCa
       appended = true;
     }
   }
-  if (appended) context.request_repaint();
+  if (appended) {
+    ++cache.version;
+    context.request_repaint();
+  }
   return appended;
 }
 

@@ -25,6 +25,7 @@ struct StoreOutcome {
 
 void store(LookupCache& cache, const std::vector<IpAddr>& batch, const GeoBatch& outcome) {
   std::lock_guard lock(cache.mutex);
+  ++cache.version;
   if (auto* error = std::get_if<std::string>(&outcome)) {
     for (const auto& ip : batch) cache.geo[ip] = geo_state::Failed{*error};
     return;

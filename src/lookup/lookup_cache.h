@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -52,8 +53,8 @@ struct Off {
   friend bool operator==(const Off&, const Off&) = default;
 };
 }  // namespace geo_state
-using GeoState =
-    std::variant<geo_state::Pending, geo_state::Found, geo_state::Local, geo_state::Failed, geo_state::Off>;
+using GeoState = std::variant<geo_state::Pending, geo_state::Found, geo_state::Local,
+                              geo_state::Failed, geo_state::Off>;
 
 struct PathHash {
   std::size_t operator()(const std::filesystem::path& p) const noexcept {
@@ -69,6 +70,9 @@ struct LookupCache {
   std::unordered_map<IpAddr, PtrState> ptr;
   std::unordered_map<IpAddr, GeoState> geo;
   std::unordered_map<std::filesystem::path, std::optional<IconImage>, PathHash> icons;
+  // Changes of the dns, ptr and geo maps bump it, under the lock, so that readers can keep
+  // what they took from those maps until it moves.
+  std::uint64_t version = 0;
 
   // Forgets failed and switched-off locations so that the next request fetches them again.
   void retry_failed();

@@ -8,10 +8,14 @@ void Lookups::request(const IpAddr& ip) {
   const bool online = geo_online && geo_online->load();
   std::lock_guard lock(cache->mutex);
 
-  if (cache->ptr.try_emplace(ip, ptr_state::Pending{}).second) ptr_tx.send(ip);
+  if (cache->ptr.try_emplace(ip, ptr_state::Pending{}).second) {
+    ++cache->version;
+    ptr_tx.send(ip);
+  }
 
   auto [it, absent] = cache->geo.try_emplace(ip);
   if (!absent && !(online && std::holds_alternative<geo_state::Off>(it->second))) return;
+  ++cache->version;
   if (is_local_ip(ip)) {
     it->second = geo_state::Local{};
   } else if (online) {
@@ -24,10 +28,11 @@ void Lookups::request(const IpAddr& ip) {
 
 void LookupCache::retry_failed() {
   std::lock_guard lock(mutex);
-  std::erase_if(geo, [](const auto& item) {
+  const auto removed = std::erase_if(geo, [](const auto& item) {
     return std::holds_alternative<geo_state::Failed>(item.second) ||
            std::holds_alternative<geo_state::Off>(item.second);
   });
+  if (removed > 0) ++version;
 }
 
 }  // namespace tarnwick
