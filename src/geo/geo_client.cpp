@@ -110,17 +110,20 @@ GeoBatch geo_lookup_batch(const std::vector<IpAddr>& addresses, bool german,
   auto delay = geo_gate_delay(*options.gate, options.now());
   if (delay > GeoClock::duration::zero()) options.sleep(delay);
 
+  // A rate-limit signal holds back every later request, whatever this status; it takes
+  // effect as soon as the headers are in, not only once a long body has been read.
+  auto rate_limit = [&](const HttpResponse& head) {
+    auto left = header_number(head.headers, "X-Rl");
+    if (head.status == 429 || left == 0u) {
+      geo_gate_hold(*options.gate, options.now(), header_number(head.headers, "X-Ttl"));
+    }
+  };
   std::string url = options.base_url + std::string(batch_path) + (german ? "de" : "en");
-  auto reply =
-      http_post(url, "application/json", request_body(addresses), options.timeout, body_limit);
+  auto reply = http_post(url, "application/json", request_body(addresses), options.timeout,
+                         body_limit, rate_limit);
   if (auto* error = std::get_if<std::string>(&reply)) return std::move(*error);
   auto& response = std::get<HttpResponse>(reply);
 
-  // A rate-limit signal holds back every later request, whatever this status.
-  auto left = header_number(response.headers, "X-Rl");
-  if (response.status == 429 || left == 0u) {
-    geo_gate_hold(*options.gate, options.now(), header_number(response.headers, "X-Ttl"));
-  }
   if (response.status != 200) return "HTTP " + std::to_string(response.status);
   if (response.body_error) return std::move(*response.body_error);
 

@@ -14,6 +14,7 @@ namespace {
 
 struct Exchange {
   std::size_t body_limit = 0;
+  const HttpHeadersFn* on_headers = nullptr;
   HttpResponse response;
   bool headers_done = false;
   bool stopped_for_status = false;  // a status other than 200: its body is not read
@@ -48,6 +49,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   if (line.empty()) {
     if (ex.response.status >= 100 && ex.response.status < 200) return whole;
     ex.headers_done = true;
+    if (*ex.on_headers) (*ex.on_headers)(ex.response);
     if (ex.response.status != 200) {
       ex.stopped_for_status = true;
       return 0;  // ends the transfer
@@ -132,11 +134,9 @@ std::string http_error_text(int curl_code, std::string_view detail, bool connect
   }
 }
 
-std::variant<HttpResponse, std::string> http_post(const std::string& url,
-                                                  std::string_view content_type,
-                                                  std::string_view body,
-                                                  std::chrono::milliseconds timeout,
-                                                  std::size_t body_limit) {
+std::variant<HttpResponse, std::string> http_post(
+    const std::string& url, std::string_view content_type, std::string_view body,
+    std::chrono::milliseconds timeout, std::size_t body_limit, const HttpHeadersFn& on_headers) {
   init_curl_once();
   std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
   if (!curl) return http_error_text(CURLE_FAILED_INIT, "no HTTP client", false, 0, body_limit);
@@ -150,6 +150,7 @@ std::variant<HttpResponse, std::string> http_post(const std::string& url,
 
   Exchange ex;
   ex.body_limit = body_limit;
+  ex.on_headers = &on_headers;
   char error_buffer[CURL_ERROR_SIZE] = {};
   CURL* c = curl.get();
   CURLcode rc = CURLE_OK;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "geo/http_post.h"
 #include "test_server.h"
@@ -216,6 +218,29 @@ TEST(GeoClient, StatusAndRateLimitHeaders) {
       EXPECT_FALSE(env.gate.not_before()) << label;
     }
   }
+}
+
+TEST(GeoClient, ARateLimitHoldsTheGateBeforeTheBodyIsRead) {
+  // The server sends the headers and the first byte, then keeps the rest back until it sees
+  // the gate set (or gives up): a concurrent caller must not slip through during the body.
+  Env env;
+  std::atomic<bool> gate_before_body = false;
+  TestHttpServer server([&](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Rl", "0");
+    res.set_header("X-Ttl", "42");
+    res.set_chunked_content_provider("application/json", [&](std::size_t, httplib::DataSink& sink) {
+      sink.write("[", 1);
+      for (int i = 0; i < 5000 && !env.gate.not_before(); ++i) std::this_thread::sleep_for(1ms);
+      gate_before_body = env.gate.not_before().has_value();
+      sink.write("]", 1);
+      sink.done();
+      return true;
+    });
+  });
+  EXPECT_TRUE(
+      results_of(geo_lookup_batch(two, true, env.options(server.base_url(), 20'000ms))).empty());
+  EXPECT_TRUE(gate_before_body);
+  EXPECT_EQ(env.gate.not_before(), env.now + 43s);
 }
 
 TEST(GeoClient, ARateLimitReplacesTheGateEvenWhenEarlier) {
