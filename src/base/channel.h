@@ -98,6 +98,16 @@ class Receiver {
     return pop(lock);
   }
 
+  // Like recv, but nothing as soon as every sender is gone, also while items are left: for
+  // workers that drop the jobs still queued when their queue is closed.
+  std::optional<T> recv_while_open() const {
+    if (!state_) return std::nullopt;
+    std::unique_lock lock(state_->mutex);
+    state_->ready.wait(lock, [&] { return !state_->items.empty() || state_->senders == 0; });
+    if (state_->senders == 0) return std::nullopt;
+    return pop(lock);
+  }
+
   // The next item when one is there; never blocks.
   std::optional<T> try_recv() const {
     if (!state_) return std::nullopt;

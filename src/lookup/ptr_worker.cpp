@@ -9,7 +9,8 @@ void ptr_thread(std::shared_ptr<SharedReceiver> jobs, std::shared_ptr<LookupCach
     {
       // Waiting on the queue under the lock: the other workers wait for the lock meanwhile.
       std::lock_guard lock(jobs->mutex);
-      ip = jobs->rx.recv();
+      // Addresses still queued when the queue closes are not looked up.
+      ip = jobs->rx.recv_while_open();
     }
     if (!ip) return;
     std::optional<std::string> name = lookup(*ip);

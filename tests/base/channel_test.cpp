@@ -27,6 +27,18 @@ TEST(Channel, DeliversInOrderAndEndsOnceTheLastSenderIsGoneAndDrained) {
   EXPECT_TRUE(rx.is_closed());
 }
 
+TEST(Channel, RecvWhileOpenLeavesWhatIsQueuedOnceTheLastSenderIsGone) {
+  auto [tx, rx] = make_channel<int>();
+  tx.send(1);
+  tx.send(2);
+  EXPECT_EQ(rx.recv_while_open(), 1);
+  tx.reset();
+  EXPECT_EQ(rx.recv_while_open(), std::nullopt);
+  EXPECT_EQ(rx.recv(), 2);  // still there for a plain recv
+  std::thread reader([rx = rx] { EXPECT_EQ(rx.recv_while_open(), std::nullopt); });
+  reader.join();
+}
+
 TEST(Channel, MovesAndAssignmentsCountEachHolderOnce) {
   struct Case {
     const char* name;

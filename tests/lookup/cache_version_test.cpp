@@ -22,9 +22,11 @@ void run_ptr_worker(const std::shared_ptr<LookupCache>& cache) {
   auto [tx, rx] = make_channel<IpAddr>();
   jobs->rx = std::move(rx);
   tx.send(public_ip);
-  tx.reset();
-  ptr_thread(jobs, cache, gui::Context{},
-             [](const IpAddr&) { return std::optional<std::string>("host.example"); });
+  // The queue closes once the job is taken: the worker stores its answer and then ends.
+  ptr_thread(jobs, cache, gui::Context{}, [&tx](const IpAddr&) {
+    tx.reset();
+    return std::optional<std::string>("host.example");
+  });
 }
 
 void run_geo_worker(const std::shared_ptr<LookupCache>& cache) {

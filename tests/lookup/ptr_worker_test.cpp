@@ -130,5 +130,19 @@ TEST_F(PtrWorkerTest, ClosingTheQueueEndsAllFour) {
   EXPECT_EQ(state_of(IpAddr::v4(192, 0, 2, 2)), PtrState(ptr_state::NoName{}));
 }
 
+TEST_F(PtrWorkerTest, AddressesStillQueuedAtCloseAreNotLookedUp) {
+  for (std::uint8_t i = 1; i <= 3; ++i) request(IpAddr::v4(192, 0, 2, i));
+  tx.reset();
+  int lookups_made = 0;
+  ptr_thread(jobs, cache, probe.context(), [&](const IpAddr&) {
+    ++lookups_made;
+    return std::optional<std::string>();
+  });  // returns at once: the queue is closed
+  EXPECT_EQ(lookups_made, 0);
+  EXPECT_EQ(probe.count(), 0);
+  for (std::uint8_t i = 1; i <= 3; ++i)
+    EXPECT_EQ(state_of(IpAddr::v4(192, 0, 2, i)), PtrState(ptr_state::Pending{}));
+}
+
 }  // namespace
 }  // namespace tarnwick
