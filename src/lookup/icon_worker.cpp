@@ -11,7 +11,8 @@ void icon_thread(Receiver<std::filesystem::path> jobs, std::shared_ptr<LookupCac
                  gui::Context context, const IconExtractor& extract) {
   // The shell's icon calls want an apartment on this thread; it is never left.
   os::enter_single_threaded_apartment();
-  while (auto path = jobs.recv()) {
+  // A closed queue ends the worker after the extraction under way; queued paths are dropped.
+  while (auto path = jobs.recv_while_open()) {
     std::optional<IconImage> icon = extract(*path);
     {
       std::lock_guard lock(cache->mutex);
