@@ -1,5 +1,4 @@
 #include <fstream>
-#include <iterator>
 
 #include "gui/theme.h"
 
@@ -38,15 +37,23 @@ void install_fonts(const Context& ctx) {
   ctx.set_fonts(program_fonts(system_font_loader()));
 }
 
+std::optional<FontData> read_font_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  // Read through the stream, not a buffer iterator: a read error (a folder, a failing disk)
+  // then sets badbit instead of throwing out of the buffer.
+  FontData data;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    data.bytes.insert(data.bytes.end(), chunk, chunk + in.gcount());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
 std::optional<FontData> load_first_font(const std::filesystem::path& folder,
                                         std::span<const std::string_view> names) {
   for (std::string_view name : names) {
-    std::ifstream in(folder / std::filesystem::path(std::string(name)), std::ios::binary);
-    if (!in) continue;
-    FontData data;
-    data.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) continue;
-    return data;
+    if (auto data = read_font_file(folder / std::filesystem::path(std::string(name)))) return data;
   }
   return std::nullopt;
 }

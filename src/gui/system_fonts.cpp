@@ -1,7 +1,5 @@
 // Where the program's fonts come from: the Windows fonts folder, or fontconfig elsewhere.
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "gui/theme.h"
 #include "os/env.h"
@@ -117,12 +115,10 @@ std::optional<FontData> fontconfig_font(const Candidate& c) {
       (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) != FcResultMatch ||
        (weight >= FC_WEIGHT_BOLD) == (c.weight >= FC_WEIGHT_BOLD))) {
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    std::ifstream in(reinterpret_cast<const char*>(file), std::ios::binary);
-    if (in) {
-      FontData data;
-      data.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      data.face_index = index;
-      if (!in.bad() && !data.bytes.empty()) out = std::move(data);
+    if (auto data = read_font_file(reinterpret_cast<const char*>(file));
+        data && !data->bytes.empty()) {
+      data->face_index = index;
+      out = std::move(data);
     }
   }
   FcPatternDestroy(match);

@@ -27,6 +27,8 @@ Style program_style(Style base);
 // Sets the theme preference to light and installs that style.
 void install_style(const Context& ctx);
 
+// The whole font file; none when it cannot be opened or a read fails.
+std::optional<FontData> read_font_file(const std::filesystem::path& file);
 // The candidates' whole file from `folder`: the first that can be read, else none.
 std::optional<FontData> load_first_font(const std::filesystem::path& folder,
                                         std::span<const std::string_view> names);

@@ -57,6 +57,8 @@ TEST(Fonts, FirstReadableCandidateOfTheFontsFolder) {
   const auto dir = std::filesystem::temp_directory_path() / "tarnwick_fonts_test";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  // A candidate that cannot be read (here a folder) is passed over like a missing one.
+  std::filesystem::create_directories(dir / "SegUIVar.ttf");
   std::ofstream(dir / "segoeui.ttf") << "second";
   std::ofstream(dir / "other.ttf") << "third";
   const std::string_view ui[] = {"SegUIVar.ttf", "segoeui.ttf", "other.ttf"};
