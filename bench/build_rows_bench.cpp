@@ -74,11 +74,18 @@ App make_app(std::size_t connections) {
   return app;
 }
 
-void BM_BuildRows(benchmark::State& state, std::size_t connections, const char* filter) {
+// With `new_version`, every frame finds the cache changed, as while lookups keep arriving: the
+// worst case of the kept search texts.
+void BM_BuildRows(benchmark::State& state, std::size_t connections, const char* filter,
+                  bool new_version) {
   App app = make_app(connections);
   app.filter = filter;
   std::size_t rows = 0;
   for (auto _ : state) {
+    if (new_version) {
+      std::lock_guard lock(app.lookups.cache->mutex);
+      ++app.lookups.cache->version;
+    }
     auto built = app.build_rows();
     rows = built.size();
     benchmark::DoNotOptimize(built.data());
@@ -104,10 +111,14 @@ void BM_BuildRowsCacheReads(benchmark::State& state, std::size_t connections) {
 const bool registered = [] {
   for (const char* filter : {"", "443", "chrome 443"}) {
     std::string suffix = *filter ? std::string("/\"") + filter + "\"" : "/no_filter";
-    for (std::size_t n : {10000, 50000})
-      benchmark::RegisterBenchmark(("BM_BuildRows/" + std::to_string(n) + suffix).c_str(),
-                                   BM_BuildRows, n, filter)
+    for (std::size_t n : {10000, 50000}) {
+      const std::string name = "BM_BuildRows/" + std::to_string(n) + suffix;
+      benchmark::RegisterBenchmark(name.c_str(), BM_BuildRows, n, filter, false)
           ->Unit(benchmark::kMillisecond);
+      if (*filter)
+        benchmark::RegisterBenchmark((name + "/new_version").c_str(), BM_BuildRows, n, filter, true)
+            ->Unit(benchmark::kMillisecond);
+    }
   }
   for (std::size_t n : {10000, 50000})
     benchmark::RegisterBenchmark(("BM_BuildRowsCacheReads/" + std::to_string(n)).c_str(),

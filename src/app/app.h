@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/check_start.h"
+#include "app/search_memo.h"
 #include "app/settings.h"
 #include "app/table_row.h"
 #include "gui/context.h"
@@ -58,6 +59,8 @@ struct App {
   bool focus_check_input = false;
   // Starts the thread of an address check; tests put a fake in its place.
   CheckStarter check_starter = start_check_thread;
+  // What the row model keeps of the search texts between frames.
+  mutable SearchMemo search_memo;
 
   // Builds the record on the UI thread once the window exists and starts the lookup
   // workers; then checks the demonstration address (demo "check") and the start address.

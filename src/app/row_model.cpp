@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
 #include "app/cache_readers.h"
 #include "base/path_text.h"
@@ -34,25 +33,20 @@ GroupKey group_key(const App& app, std::size_t process, bool has_open) {
   return {has_open, to_lower(entry.name), entry.pid};
 }
 
+// The connection order among connections that are all open or all closed.
 struct ConnOrderKey {
-  bool open = false;
   TimePoint last_seen;
   TimePoint first_seen;
   std::size_t index = 0;
 };
 
-ConnOrderKey order_key(const Connection& c, std::size_t index) {
-  return {c.is_open(), c.last_seen, c.first_seen, index};
-}
-
 bool key_is_less(const ConnOrderKey& x, const ConnOrderKey& y) {
-  if (x.open != y.open) return x.open;
   if (x.last_seen != y.last_seen) return x.last_seen > y.last_seen;
   return x.first_seen < y.first_seen;
 }
 
-// The connection order with the index as the last rule: a total order, so that an ordinary
-// sort gives what the stable sort of index-ordered input gives.
+// With the index as the last rule: a total order, so that an ordinary sort gives what the
+// stable sort of index-ordered input gives.
 bool goes_before(const ConnOrderKey& x, const ConnOrderKey& y) {
   if (key_is_less(x, y)) return true;
   if (key_is_less(y, x)) return false;
@@ -62,52 +56,67 @@ bool goes_before(const ConnOrderKey& x, const ConnOrderKey& y) {
 // The word filter over the search texts. A search text is its pieces joined by spaces and
 // lower-cased as a whole; since no word holds white space and no rule of the lower-case
 // mapping looks across a space, a word occurs in the text exactly when it occurs in one
-// lower-cased piece. So the pieces are tested one by one, the program instance's own pieces
-// once per instance, and the lookup cache is read only while some word is still missing.
+// lower-cased piece. So the program instance's own pieces are tested once per instance, and
+// the connection's other pieces come from the memo: its address part stays as long as the
+// address and port do, its lookup part as long as the cache's version (read once per frame),
+// and the words found in them as long as the filter. A part is made again only when some
+// word is still missing.
 class WordFilter {
  public:
-  WordFilter(const App& app, std::vector<std::string_view> words)
+  WordFilter(const App& app, std::string_view f, SearchMemo& memo)
       : app_(app),
-        words_(std::move(words)),
+        words_(split_white_space(f)),
         processes_(app.monitor.processes.size()),
-        cache_(app.lookups.cache.get()) {}
+        memo_(memo) {
+    if (memo_.cache != app.lookups.cache) {
+      memo_.entries.clear();
+      memo_.cache = app.lookups.cache;
+    }
+    memo_.entries.resize(app.monitor.connections.size());
+    if (memo_.words != f || memo_.words_stamp == 0) {
+      memo_.words = f;
+      ++memo_.words_stamp;
+    }
+    if (memo_.cache) {
+      std::lock_guard lock(memo_.cache->mutex);
+      version_ = memo_.cache->version;
+    }
+  }
 
-  bool shows(const Connection& c) {
-    const std::vector<std::uint32_t>& missing = process_missing(c.process);
-    if (missing.empty()) return true;
-    missing_ = missing;
+  bool shows(std::size_t index) {
+    const Connection& c = app_.monitor.connections[index];
+    const ProcessWords& process = process_words(c.process);
+    if (process.missing.empty()) return true;
 
-    piece_ = to_string(c.remote_ip);
-    piece_ += ' ';
-    piece_ += std::to_string(c.remote_port);
-    piece_ += ' ';
-    if (const char* service = service_name(c.remote_port)) piece_ += service;
-    if (strike(piece_)) return true;
-    if (!cache_) return false;
+    SearchMemo::Entry& e = memo_.entries[index];
+    if (e.address_size == 0 || e.ip != c.remote_ip || e.port != c.remote_port) make_address(e, c);
+    const bool lookups_current = !memo_.cache || (e.has_lookups && e.version == version_);
+    if (!lookups_current && e.has_lookups) drop_lookups(e);
 
-    piece_.clear();
-    read_names(*cache_, c.remote_ip, [&](const std::vector<std::string>* dns, const PtrState* ptr) {
-      if (dns)
-        for (const auto& name : *dns) add(name);
-      if (const auto* name = ptr ? std::get_if<ptr_state::Name>(ptr) : nullptr) add(name->name);
-    });
-    if (strike(piece_)) return true;
-
-    piece_.clear();
-    read_geo(*cache_, c.remote_ip, [&](const GeoState* geo) {
-      if (const auto* found = geo ? std::get_if<geo_state::Found>(geo) : nullptr) {
-        const GeoInfo& g = found->info;
-        for (const std::string* field :
-             {&g.country, &g.country_code, &g.city, &g.region, &g.isp, &g.org, &g.as})
-          add(*field);
-      }
-    });
-    return strike(piece_);
+    if (words_.size() > mask_words) {
+      missing_ = process.missing;
+      if (strike(e.text)) return true;
+      if (lookups_current) return false;
+      make_lookups(e);
+      return strike(std::string_view(e.text).substr(e.address_size));
+    }
+    if ((process.missing_mask & ~found(e)) == 0) return true;
+    if (lookups_current) return false;
+    make_lookups(e);
+    return (process.missing_mask & ~found(e)) == 0;
   }
 
  private:
+  // Word sets as bit masks, one bit per word, while the filter has no more words than this.
+  static constexpr std::size_t mask_words = 64;
+
+  struct ProcessWords {
+    std::vector<std::uint32_t> missing;  // indexes of the words not in its pieces
+    std::uint64_t missing_mask = 0;
+  };
+
   // The words that the instance's name, process id and path leave missing.
-  const std::vector<std::uint32_t>& process_missing(std::size_t process) {
+  const ProcessWords& process_words(std::size_t process) {
     auto& known = processes_[process];
     if (known) return *known;
     const ProcessEntry& entry = app_.monitor.processes[process];
@@ -120,28 +129,88 @@ class WordFilter {
     }
     missing_.resize(words_.size());
     std::iota(missing_.begin(), missing_.end(), std::uint32_t{0});
-    strike(piece_);
-    known = missing_;
+    to_lower_into(piece_, lower_);
+    strike(lower_);
+    known.emplace();
+    known->missing = missing_;
+    if (words_.size() <= mask_words)
+      for (std::uint32_t w : missing_) known->missing_mask |= std::uint64_t{1} << w;
     return *known;
   }
 
+  void make_address(SearchMemo::Entry& e, const Connection& c) {
+    piece_ = to_string(c.remote_ip);
+    piece_ += ' ';
+    piece_ += std::to_string(c.remote_port);
+    piece_ += ' ';
+    if (const char* service = service_name(c.remote_port)) piece_ += service;
+    to_lower_into(piece_, e.text);
+    e.ip = c.remote_ip;
+    e.port = c.remote_port;
+    e.address_size = static_cast<std::uint32_t>(e.text.size());
+    e.has_lookups = false;
+    e.words_stamp = 0;
+  }
+
+  static void drop_lookups(SearchMemo::Entry& e) {
+    e.text.resize(e.address_size);
+    e.has_lookups = false;
+    e.words_stamp = 0;
+  }
+
+  void make_lookups(SearchMemo::Entry& e) {
+    LookupCache& cache = *memo_.cache;
+    piece_.clear();
+    read_names(cache, e.ip, [&](const std::vector<std::string>* dns, const PtrState* ptr) {
+      if (dns)
+        for (const auto& name : *dns) add(name);
+      if (const auto* name = ptr ? std::get_if<ptr_state::Name>(ptr) : nullptr) add(name->name);
+    });
+    read_geo(cache, e.ip, [&](const GeoState* geo) {
+      if (const auto* found = geo ? std::get_if<geo_state::Found>(geo) : nullptr) {
+        const GeoInfo& g = found->info;
+        for (const std::string* field :
+             {&g.country, &g.country_code, &g.city, &g.region, &g.isp, &g.org, &g.as})
+          add(*field);
+      }
+    });
+    to_lower_into(piece_, lower_);
+    e.text.resize(e.address_size);
+    e.text += lower_;
+    // Read after the version was, so the entry is at least as new as its stamp.
+    e.version = version_;
+    e.has_lookups = true;
+    e.words_stamp = 0;
+  }
+
   void add(const std::string& text) {
-    if (!piece_.empty()) piece_ += ' ';
+    piece_ += ' ';
     piece_ += text;
   }
 
-  // Drops the missing words that occur in the lower-cased piece; true when none is left.
-  bool strike(std::string_view piece) {
-    to_lower_into(piece, lower_);
+  // The words that occur in the entry's text as it stands.
+  std::uint64_t found(SearchMemo::Entry& e) const {
+    if (e.words_stamp == memo_.words_stamp) return e.found;
+    const std::string_view text = e.text;
+    e.found = 0;
+    for (std::size_t w = 0; w < words_.size(); ++w)
+      if (text.find(words_[w]) != std::string_view::npos) e.found |= std::uint64_t{1} << w;
+    e.words_stamp = memo_.words_stamp;
+    return e.found;
+  }
+
+  // Drops the missing words that occur in the lower-cased text; true when none is left.
+  bool strike(std::string_view lower) {
     std::erase_if(missing_,
-                  [&](std::uint32_t w) { return lower_.find(words_[w]) != std::string::npos; });
+                  [&](std::uint32_t w) { return lower.find(words_[w]) != std::string_view::npos; });
     return missing_.empty();
   }
 
   const App& app_;
   std::vector<std::string_view> words_;
-  std::vector<std::optional<std::vector<std::uint32_t>>> processes_;
-  LookupCache* cache_;
+  std::vector<std::optional<ProcessWords>> processes_;
+  SearchMemo& memo_;
+  std::uint64_t version_ = 0;
   std::vector<std::uint32_t> missing_;
   std::string piece_;
   std::string lower_;
@@ -182,7 +251,8 @@ bool group_is_less(const App& app, const RowGroup& a, const RowGroup& b) {
 }
 
 bool connection_is_less(const Connection& x, const Connection& y) {
-  return key_is_less(order_key(x, 0), order_key(y, 0));
+  if (x.is_open() != y.is_open()) return x.is_open();
+  return key_is_less({x.last_seen, x.first_seen}, {y.last_seen, y.first_seen});
 }
 
 std::vector<TableRow> App::build_rows() const {
@@ -190,10 +260,9 @@ std::vector<TableRow> App::build_rows() const {
 
   std::string f;
   to_lower_into(trim_white_space(filter), f);
-  std::vector<std::string_view> words = split_white_space(f);
 
   std::optional<WordFilter> word_filter;
-  if (!words.empty()) word_filter.emplace(*this, std::move(words));
+  if (!f.empty()) word_filter.emplace(*this, f, search_memo);
   std::optional<DemoFilter> demo_filter;
   if (demo) demo_filter.emplace(*this);
 
@@ -201,51 +270,59 @@ std::vector<TableRow> App::build_rows() const {
     std::size_t process = 0;
     std::size_t open = 0;
     std::size_t total = 0;
-    std::size_t first = 0;  // offset of its connections in `members`
+    std::size_t first = 0;  // offset of its connections in `members`: open ones, then closed
   };
   struct Visible {
-    std::size_t slot;
+    std::uint32_t slot;
+    bool open;
     ConnOrderKey key;
   };
   std::vector<Group> groups;
-  std::unordered_map<std::size_t, std::size_t> slot_of;  // process index -> group slot
+  // Group slot by process index: the process indexes are dense, so a plain table serves.
+  std::vector<std::uint32_t> slot_of(monitor.processes.size(), UINT32_MAX);
   std::vector<Visible> visible;
   visible.reserve(connections.size());
 
   // One pass in index order. The sort keys are taken here, so that no later step goes back
   // to the connection records, which a group finds scattered over the list.
-  std::size_t last_process = SIZE_MAX, last_slot = 0;
+  std::size_t last_process = SIZE_MAX;
+  std::uint32_t last_slot = 0;
   for (std::size_t i = 0; i < connections.size(); ++i) {
     const Connection& c = connections[i];
     const bool open = c.is_open();
     if (!settings.show_closed && !open) continue;
     if (!settings.show_lan && is_local_ip(c.remote_ip)) continue;
-    if (word_filter && !word_filter->shows(c)) continue;
+    if (word_filter && !word_filter->shows(i)) continue;
     if (demo_filter && !demo_filter->shows(c.process)) continue;
 
     if (c.process != last_process) {
-      auto [it, added] = slot_of.try_emplace(c.process, groups.size());
-      if (added) groups.push_back({c.process, 0, 0, 0});
+      std::uint32_t& slot = slot_of[c.process];
+      if (slot == UINT32_MAX) {
+        slot = static_cast<std::uint32_t>(groups.size());
+        groups.push_back({c.process, 0, 0, 0});
+      }
       last_process = c.process;
-      last_slot = it->second;
+      last_slot = slot;
     }
     Group& g = groups[last_slot];
     ++g.total;
     if (open) ++g.open;
-    visible.push_back({last_slot, order_key(c, i)});
+    visible.push_back({last_slot, open, {c.last_seen, c.first_seen, i}});
   }
 
-  // Each group's connections in one flat list, in ascending index order.
+  // Each group's open connections and then its closed ones in one flat list, each part in
+  // ascending index order: the first rule of the connection order is met already.
+  std::vector<std::size_t> next_open(groups.size()), next_closed(groups.size());
   std::size_t offset = 0;
-  for (Group& g : groups) {
+  for (std::size_t slot = 0; slot < groups.size(); ++slot) {
+    Group& g = groups[slot];
     g.first = offset;
+    next_open[slot] = offset;
+    next_closed[slot] = offset + g.open;
     offset += g.total;
   }
   std::vector<ConnOrderKey> members(visible.size());
-  {
-    std::vector<std::size_t> fill(groups.size(), 0);
-    for (const Visible& v : visible) members[groups[v.slot].first + fill[v.slot]++] = v.key;
-  }
+  for (const Visible& v : visible) members[(v.open ? next_open : next_closed)[v.slot]++] = v.key;
 
   std::vector<GroupKey> keys;
   keys.reserve(groups.size());
@@ -255,6 +332,11 @@ std::vector<TableRow> App::build_rows() const {
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return key_is_less(keys[a], keys[b]); });
 
+  // Open connections mostly stand in order already (the monitor appends them as it finds
+  // them, all seen by the same refresh), so a part is sorted only when it is not.
+  auto sort_part = [](auto begin, auto end) {
+    if (!std::is_sorted(begin, end, goes_before)) std::sort(begin, end, goes_before);
+  };
   std::vector<TableRow> rows;
   rows.reserve(groups.size() + visible.size());
   for (std::size_t slot : order) {
@@ -262,10 +344,10 @@ std::vector<TableRow> App::build_rows() const {
     rows.emplace_back(GroupRow{g.process, g.open, g.total});
     if (collapsed.contains(g.process)) continue;
     auto begin = members.begin() + std::ptrdiff_t(g.first);
+    auto closed = begin + std::ptrdiff_t(g.open);
     auto end = begin + std::ptrdiff_t(g.total);
-    // Open connections stand in index order already (the monitor appends them as it finds
-    // them), so a group without closed ones needs no sort.
-    if (!std::is_sorted(begin, end, goes_before)) std::sort(begin, end, goes_before);
+    sort_part(begin, closed);
+    sort_part(closed, end);
     for (auto it = begin; it != end; ++it) rows.emplace_back(ConnRow{it->index});
   }
   return rows;
@@ -280,6 +362,7 @@ void App::remove_closed() {
     monitor.conn_index.emplace(ConnKey{c.process, c.remote_ip, c.remote_port}, k);
   }
   selected.reset();
+  search_memo.entries.clear();  // kept by index, and the indexes moved
 }
 
 }  // namespace tarnwick

@@ -122,6 +122,7 @@ class Logic : public ::testing::Test {
     cache.geo[ip] = std::move(geo);
     cache.ptr[ip] = std::move(ptr);
     if (!dns.empty()) cache.dns[ip] = std::move(dns);
+    ++cache.version;
   }
   std::size_t index_of(const IpAddr& ip) {
     for (std::size_t i = 0; i < app.monitor.connections.size(); ++i)

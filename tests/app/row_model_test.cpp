@@ -53,10 +53,18 @@ class RowModel : public ::testing::Test {
     return app.monitor.connections.size() - 1;
   }
 
+  // Changes the cache as its writers do: the version moves with the maps.
+  void store(auto write) {
+    write(*app.lookups.cache);
+    ++app.lookups.cache->version;
+  }
   void locate(IpAddr ip, auto fill) {
     GeoInfo info;
     fill(info);
-    app.lookups.cache->geo[ip] = geo_state::Found{info};
+    store([&](LookupCache& cache) { cache.geo[ip] = geo_state::Found{info}; });
+  }
+  void name(IpAddr ip, PtrState ptr) {
+    store([&](LookupCache& cache) { cache.ptr[ip] = std::move(ptr); });
   }
 
   std::string rows() { return describe(app.build_rows()); }
@@ -112,6 +120,10 @@ TEST_F(RowModel, WordsMatchAnyPieceIgnoringCase) {
   EXPECT_EQ(rows_with_filter("ÜBER"), "G3:1/1 C5");          // beyond ASCII
   EXPECT_EQ(rows_with_filter("/usr/bin 300"), "G2:1/1 C4");  // path and pid
   EXPECT_EQ(rows_with_filter("44"), "G0:2/2 C0 C1 G1:1/1 C3 G2:1/1 C4");
+
+  std::string many_words;
+  for (int i = 0; i < 70; ++i) many_words += "chrome ";
+  EXPECT_EQ(rows_with_filter(many_words + "443"), "G0:2/2 C0 C1 G1:1/1 C3");
 }
 
 TEST_F(RowModel, WordsMatchCountryCodeAndNames) {
@@ -125,13 +137,42 @@ TEST_F(RowModel, WordsMatchCountryCodeAndNames) {
   });
   EXPECT_EQ(rows_with_filter("de"), "G0:1/1 C0");
 
-  app.lookups.cache->dns[a2] = {"github.com"};
+  store([&](LookupCache& cache) { cache.dns[a2] = {"github.com"}; });
   EXPECT_EQ(rows_with_filter("GitHub"), "G0:1/1 C1");
 
-  app.lookups.cache->ptr[a3] = ptr_state::Pending{};
+  name(a3, ptr_state::Pending{});
   EXPECT_EQ(rows_with_filter("fastly"), "");
-  app.lookups.cache->ptr[a3] = ptr_state::Name{"x.fastly.net"};
+  name(a3, ptr_state::Name{"x.fastly.net"});
   EXPECT_EQ(rows_with_filter("fastly"), "G0:1/1 C2");
+}
+
+TEST_F(RowModel, SearchTextsFollowCacheVersionAndList) {
+  auto p = add_process("x", 7, std::nullopt);
+  add_conn(p, a3, 80, false, 0s, 50s);  // C0, closed
+  add_conn(p, a1, 443);                 // C1
+  add_conn(p, a2, 443);                 // C2
+  EXPECT_EQ(rows_with_filter("fastly"), "");
+
+  // While the version stands, what was read before is used and the maps are left alone.
+  app.lookups.cache->ptr[a1] = ptr_state::Name{"a.fastly.net"};
+  EXPECT_EQ(rows_with_filter("fastly"), "");
+  ++app.lookups.cache->version;
+  EXPECT_EQ(rows_with_filter("fastly"), "G0:1/1 C1");
+
+  name(a1, ptr_state::Name{"a.example"});  // replaces, not adds
+  name(a2, ptr_state::Name{"b.fastly.net"});
+  EXPECT_EQ(rows_with_filter("fastly"), "G0:1/1 C2");
+  EXPECT_EQ(rows_with_filter("80"), "G0:0/1 C0");
+
+  app.remove_closed();  // a1 and a2 move down to 0 and 1
+  EXPECT_EQ(rows_with_filter("fastly"), "G0:1/1 C1");
+  EXPECT_EQ(rows_with_filter("80"), "");
+  add_conn(p, a3, 8080);  // a refresh adds one
+  EXPECT_EQ(rows_with_filter("8080"), "G0:1/1 C2");
+
+  // Another cache: nothing kept from the old one counts.
+  app.lookups.cache = std::make_shared<LookupCache>();
+  EXPECT_EQ(rows_with_filter("fastly"), "");
 }
 
 TEST_F(RowModel, ClosedAndLocalSwitches) {

@@ -59,10 +59,12 @@ class TableFixture : public ::testing::Test {
     std::lock_guard lock(app.lookups.cache->mutex);
     if (!dns.empty()) app.lookups.cache->dns[ip] = std::move(dns);
     app.lookups.cache->ptr[ip] = std::move(ptr);
+    ++app.lookups.cache->version;
   }
   void set_geo(IpAddr ip, GeoState state) {
     std::lock_guard lock(app.lookups.cache->mutex);
     app.lookups.cache->geo[ip] = std::move(state);
+    ++app.lookups.cache->version;
   }
 
   void draw(gui::Root& root) { app.ui(root); }
