@@ -42,20 +42,7 @@ Response Ui::frame(const Frame& frame, const Content& content) {
   if (grid_) {
     place(taken.size());
   } else {
-    register_rect(taken);
-    switch (layout_.direction) {
-      case Direction::LeftToRight:
-        cursor_.x = taken.max.x;
-        row_height_ = std::max(row_height_, taken.max.y - row_top_);
-        break;
-      case Direction::RightToLeft:
-        cursor_.x = taken.min.x;
-        row_height_ = std::max(row_height_, taken.max.y - row_top_);
-        break;
-      case Direction::TopDown:
-        cursor_.y = taken.max.y;
-        break;
-    }
+    advance_past(taken);
   }
   return interact(frame_rect, next_auto_id(), Sense::hover());
 }

@@ -32,13 +32,7 @@ void Ui::grid(Id id, const GridOptions& options, const Content& content) {
     place(used.size());
     return;
   }
-  register_rect(used);
-  if (layout_.direction == Direction::TopDown)
-    cursor_.y = used.max.y;
-  else if (layout_.direction == Direction::LeftToRight)
-    cursor_.x = used.max.x;
-  else
-    cursor_.x = used.min.x;
+  advance_past(used);
 }
 
 }  // namespace tarnwick::gui

@@ -55,13 +55,7 @@ void Ui::scroll_area_rows(Id id, float row_height, std::size_t rows,
   }
   ImGui::EndChild();
   const Rect taken = Rect::from_min_size({left, top}, {size.x, w->Size.y});
-  register_rect(taken);
-  if (layout_.direction == Direction::TopDown)
-    cursor_.y = taken.max.y;
-  else if (layout_.direction == Direction::LeftToRight)
-    cursor_.x = taken.max.x;
-  else
-    cursor_.x = taken.min.x;
+  advance_past(taken);
 }
 
 void Ui::scroll_area(Id id, const Content& content) {

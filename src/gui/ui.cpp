@@ -146,6 +146,22 @@ void Ui::register_rect(const Rect& rect) {
   w->DC.CursorMaxPos.y = std::max(w->DC.CursorMaxPos.y, rect.max.y);
 }
 
+void Ui::advance_past(const Rect& taken) {
+  register_rect(taken);
+  switch (layout_.direction) {
+    case Direction::LeftToRight:
+      cursor_.x = taken.max.x;
+      break;
+    case Direction::RightToLeft:
+      cursor_.x = taken.min.x;
+      break;
+    case Direction::TopDown:
+      cursor_.y = taken.max.y;
+      break;
+  }
+  if (layout_.is_horizontal()) row_height_ = std::max(row_height_, taken.max.y - row_top_);
+}
+
 Rect Ui::place(Vec2 size) {
   if (grid_) {
     GridState& g = *grid_;
@@ -316,20 +332,7 @@ void Ui::with_layout(const Layout& layout, const Content& content) {
     place(used.size());
     return;
   }
-  register_rect(used);
-  switch (layout_.direction) {
-    case Direction::LeftToRight:
-      cursor_.x = used.max.x;
-      row_height_ = std::max(row_height_, used.max.y - row_top_);
-      break;
-    case Direction::RightToLeft:
-      cursor_.x = used.min.x;
-      row_height_ = std::max(row_height_, used.max.y - row_top_);
-      break;
-    case Direction::TopDown:
-      cursor_.y = used.max.y;
-      break;
-  }
+  advance_past(used);
 }
 
 void Ui::horizontal(const Content& content) {
@@ -346,15 +349,7 @@ void Ui::horizontal(const Content& content) {
     place(c.min_rect_.size());
     return;
   }
-  const Rect used = c.min_rect_;
-  register_rect(used);
-  if (layout_.direction == Direction::TopDown)
-    cursor_.y = used.max.y;
-  else if (layout_.direction == Direction::LeftToRight)
-    cursor_.x = used.max.x;
-  else
-    cursor_.x = used.min.x;
-  if (layout_.is_horizontal()) row_height_ = std::max(row_height_, used.max.y - row_top_);
+  advance_past(c.min_rect_);
 }
 
 void Ui::horizontal_wrapped(const Content& content) {

@@ -189,6 +189,8 @@ class Ui {
   Ui child(Rect max_rect, Layout layout) const;
   Rect place(Vec2 size);  // position of an item, advancing the cursor
   void register_rect(const Rect& rect);
+  // Registers a placed rectangle and moves the cursor past it in the layout's direction.
+  void advance_past(const Rect& taken);
   Id next_auto_id();
   bool wraps_labels() const;
   void menu_scope(const Content& menu, Id popup_id, bool root_menu, float min_width);
