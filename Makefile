@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-windows build-win bench format clean
+.PHONY: all deps build run test test-normal test-asan test-windows build-win bench format format-check clean
 
 all: build
 
@@ -68,8 +68,15 @@ bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS) --target tarnwick_bench
 	./build/bench/bench/tarnwick_bench $(ARGS)
 
+FORMAT_FILES = find src tests bench -name '*.cpp' -o -name '*.h'
+
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(FORMAT_FILES) | xargs clang-format -i
+
+# Fails on any file that `make format` would change.
+format-check:
+	@echo "== format check"
+	@$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build compile_commands.json

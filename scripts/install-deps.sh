@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   # libraries
   libicu-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
   libimgui-dev libglfw3-dev libgl-dev libfontconfig-dev

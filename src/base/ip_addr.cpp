@@ -79,7 +79,9 @@ std::string ipv6_text(const std::array<std::uint8_t, 16>& b) {
   return out;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -132,7 +134,8 @@ std::optional<IpAddr> parse_ipv6(std::string_view text) {
     std::size_t pos = 0;
     while (true) {
       std::size_t end = side.find(':', pos);
-      std::string_view piece = side.substr(pos, end == std::string_view::npos ? side.npos : end - pos);
+      std::string_view piece =
+          side.substr(pos, end == std::string_view::npos ? side.npos : end - pos);
       bool last = end == std::string_view::npos;
       if (last && allow_v4_tail && piece.find('.') != std::string_view::npos) {
         auto v4 = parse_ipv4(piece);

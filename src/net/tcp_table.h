@@ -12,9 +12,9 @@ namespace tarnwick {
 using TableBuffer = std::vector<std::uint32_t>;
 
 // The raw table call, with the contract of os::get_extended_tcp_table.
-using GetTcpTableFn = std::function<std::uint32_t(void* table, std::uint32_t* size, bool order,
-                                                  std::uint32_t family, std::uint32_t table_class,
-                                                  std::uint32_t reserved)>;
+using GetTcpTableFn =
+    std::function<std::uint32_t(void* table, std::uint32_t* size, bool order, std::uint32_t family,
+                                std::uint32_t table_class, std::uint32_t reserved)>;
 
 // Reads one TCP table (os::af_inet or os::af_inet6) with owner pids; never fails: a table
 // that cannot be read is the single word 0.
