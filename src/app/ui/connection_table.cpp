@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "app/ui/table_rows.h"
@@ -12,8 +13,6 @@
 
 namespace tarnwick {
 namespace {
-
-constexpr std::string_view copy_glyph = "\uE8C8";
 
 void table_header(gui::Ui& ui) {
   const gui::Rect band = ui.allocate_space({ui.available_width(), 30});
@@ -61,7 +60,7 @@ void connection_table(App& app, gui::Ui& ui) {
 }
 
 void empty_table_text(std::uint64_t poll_count, std::string_view filter, gui::Ui& ui) {
-  ui.label(icon_text("\uE774", "", palette::light_grey));
+  ui.label(icon_text(glyph::globe, "", palette::light_grey));
   const char* text = !trim_white_space(filter).empty() ? tr("Nichts gefunden – Filter anpassen.",
                                                             "Nothing found – adjust the filter.")
                      : poll_count < 2 ? tr("Verbindungen werden gelesen …", "Reading connections …")
@@ -80,19 +79,19 @@ void program_context_menu(const std::optional<std::filesystem::path>& path, Tabl
                .with_wrap(false));
     return;
   }
-  if (menu_entry(ui, "\uE838", tr("Dateispeicherort öffnen", "Open file location")))
+  if (menu_entry(ui, glyph::folder, tr("Dateispeicherort öffnen", "Open file location")))
     requests.open_location = *path;
-  if (menu_entry(ui, copy_glyph, tr("Pfad kopieren", "Copy path")))
+  if (menu_entry(ui, glyph::copy, tr("Pfad kopieren", "Copy path")))
     requests.copy_text = path_text(*path);
 }
 
 void connection_context_menu(const IpAddr& ip, const std::optional<std::string>& name,
                              TableRequests& requests, gui::Ui& ui) {
-  if (menu_entry(ui, copy_glyph, tr("IP-Adresse kopieren", "Copy IP address")))
+  if (menu_entry(ui, glyph::copy, tr("IP-Adresse kopieren", "Copy IP address")))
     requests.copy_text = to_string(ip);
-  if (name && menu_entry(ui, copy_glyph, tr("Namen kopieren", "Copy name")))
+  if (name && menu_entry(ui, glyph::copy, tr("Namen kopieren", "Copy name")))
     requests.copy_text = *name;
-  if (menu_entry(ui, "\uE721", tr("Adresse prüfen", "Check address")))
+  if (menu_entry(ui, glyph::search, tr("Adresse prüfen", "Check address")))
     requests.check_address = name ? *name : to_string(ip);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <variant>
 
+#include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "base/ui_language.h"
@@ -85,7 +86,7 @@ void map_link(gui::Ui& ui, const GeoInfo& info) {
   ui.label(gui::RichText(coordinates_text(info))
                .with_font(gui::FontId::proportional(13))
                .with_color(palette::dark_text));
-  ui.hyperlink(icon_text("\uE707", tr("Karte", "Map"), palette::accent), map_url(info))
+  ui.hyperlink(icon_text(glyph::map_pin, tr("Karte", "Map"), palette::accent), map_url(info))
       .on_hover_text(gui::RichText(
           tr("In OpenStreetMap öffnen (ungefähre Lage)", "Open in OpenStreetMap (approximate)")));
 }

@@ -8,6 +8,7 @@
 #include "app/cache_readers.h"
 #include "app/display_texts.h"
 #include "app/ui/connection_table.h"
+#include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "app/ui/row_texts.h"
 #include "app/ui/small_widgets.h"
@@ -62,8 +63,8 @@ void paint_group_row(const GroupRow& row, const App& app, const gui::Response& r
   bottom_line(p, box, group_line);
 
   const bool collapsed = app.collapsed.contains(row.process);
-  const gui::LaidOutText chevron =
-      p.lay_out_single(collapsed ? "\uE76C" : "\uE70D", icons_font(10), palette::grey_text);
+  const gui::LaidOutText chevron = p.lay_out_single(
+      collapsed ? glyph::chevron_right : glyph::chevron_down, icons_font(10), palette::grey_text);
   p.text({r.min.x + 8, box.cy - chevron.size.y / 2}, chevron);
 
   const gui::TextureHandle* texture = nullptr;
@@ -75,7 +76,7 @@ void paint_group_row(const GroupRow& row, const App& app, const gui::Response& r
   if (texture)
     p.image(*texture, {{r.min.x + 26, box.cy - 9}, {r.min.x + 44, box.cy + 9}});
   else
-    paint_glyph_centered(p, "\uE71D", 15, {r.min.x + 35, box.cy}, palette::grey_text);
+    paint_glyph_centered(p, glyph::program, 15, {r.min.x + 35, box.cy}, palette::grey_text);
 
   float x = r.min.x + 52;
   const float nw =
