@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev dnsmasq-base xvfb xauth x11-utils iproute2
+  xdotool x11-apps
   libgl1-mesa-dri libglx-mesa0 python3
   # the Windows build of the libraries and its tests under Wine
   g++-mingw-w64-x86-64-posix googletest wine wine64

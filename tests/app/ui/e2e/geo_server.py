@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """A loopback stand-in for the geolocation service: answers POST /batch with one answer per
-address, made up by address block. Prints its port, then one line per batch."""
+address, made up by address block. Prints its port, then one line per batch:
+"batch <count> lang=<lang parameter> <addresses>"."""
 import ipaddress
 import json
 import sys
+from urllib.parse import parse_qs, urlsplit
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
 PLACES = [
@@ -59,7 +61,8 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("X-Ttl", "60")
         self.end_headers()
         self.wfile.write(reply)
-        print("batch %d" % len(addresses), flush=True)
+        lang = parse_qs(urlsplit(self.path).query).get("lang", [""])[0]
+        print("batch %d lang=%s %s" % (len(addresses), lang, " ".join(addresses)), flush=True)
 
     def log_message(self, *args):
         pass

@@ -1,0 +1,273 @@
+# Shared helpers for driving the real program as a user would: its own virtual X server, a
+# DNS server and the stand-ins on loopback, real X input (xdotool), and checks of what the
+# window shows (window captures, by colour) and of what it writes (the settings file).
+#
+# Usage, in a journey script (bash, run as `journey.sh <program> <output folder>`):
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"                  # temp HOME/XDG folders, cleanup trap, default settings
+#   e2e_settings '{"lang": "En"}'  # optional: keys merged over the default settings file
+#   e2e_dns --cname=www.example,host.example   # optional: extra dnsmasq records
+#   e2e_start                      # Xvfb, dnsmasq, geo stand-in, listener, the program
+#   e2e_wait 10 'green>=100' 'bar_fill@0,0,400,40>=2000'   # until the window shows that
+#   e2e_key ctrl+2 ; e2e_type "text" ; e2e_click X Y       # X input, window coordinates
+#   e2e_setting 20 's["lang"] == "En"'   # until the settings file satisfies the expression
+#   e2e_keep name                  # keeps the current picture as <output>/<journey>_name.png
+#   e2e_quit                       # closes the window; the program must end with code 0
+#   e2e_done                       # prints how long the journey took
+#
+# Picture tests are those of shot.py ("colour[@x,y,w,h]>=N", colours by palette name).
+# What is left after e2e_start: $E2E_WORK (temp folder), $E2E_WID (window id), $E2E_GEO_LOG
+# (one line per location batch: "batch <n> lang=<l> <addresses>"), $E2E_DNS_LOG,
+# $E2E_LISTEN_PORT and $E2E_LISTEN_LOG (one line per accepted connection), $E2E_SETTINGS.
+# A missing tool fails the journey (CI or not): nothing is skipped.
+set -euo pipefail
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_FIXTURES=$E2E_HERE/../app/ui/e2e
+E2E_NAME=$(basename "$0" .sh)
+E2E_PIDS=()
+E2E_DNS_EXTRA=()
+E2E_START_TIME=$(date +%s.%N)
+
+e2e_cleanup() {
+  local p
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    p=${E2E_PIDS[i]}
+    kill "$p" 2>/dev/null || true
+  done
+  for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  [ -n "${E2E_WORK:-}" ] && rm -rf "$E2E_WORK"
+}
+
+e2e_fail() {
+  echo "FAIL ($E2E_NAME): $*" >&2
+  if [ -n "${E2E_WID:-}" ] && [ -n "${DISPLAY:-}" ] &&
+    xwd -silent -id "$E2E_WID" -out "$E2E_WORK/failed.xwd" 2>/dev/null; then
+    python3 "$E2E_HERE/shot.py" png "$E2E_WORK/failed.xwd" "$E2E_OUT/${E2E_NAME}_failed.png" &&
+      echo "picture at the failure: $E2E_OUT/${E2E_NAME}_failed.png" >&2
+  fi
+  local f
+  for f in program.stderr geo.log dns.log listen.log xvfb.log; do
+    [ -s "$E2E_WORK/$f" ] && { echo "--- $f:" >&2; tail -n 40 "$E2E_WORK/$f" >&2; }
+  done
+  [ -f "${E2E_SETTINGS:-/nonexistent}" ] && { echo "--- settings.json:" >&2; cat "$E2E_SETTINGS" >&2; }
+  exit 1
+}
+
+e2e_need() {  # command, Debian package
+  command -v "$1" >/dev/null || [ -x "/usr/sbin/$1" ] ||
+    e2e_fail "$1 is missing (Debian package $2; scripts/install-deps.sh installs it)"
+}
+
+e2e_init() {
+  E2E_PROGRAM=$1
+  E2E_OUT=$2
+  mkdir -p "$E2E_OUT"
+  E2E_WORK=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  e2e_need Xvfb xvfb
+  e2e_need xdotool xdotool
+  e2e_need xwd x11-apps
+  e2e_need xwininfo x11-utils
+  e2e_need dnsmasq dnsmasq-base
+  e2e_need python3 python3
+  export HOME=$E2E_WORK/home XDG_CONFIG_HOME=$E2E_WORK/config XDG_DATA_HOME=$E2E_WORK/data
+  export XDG_CACHE_HOME=$E2E_WORK/cache TMPDIR=$E2E_WORK/tmp
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME/Tarnwick" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
+  unset TARNWICK_DEMO TARNWICK_LANG TARNWICK_SHOT TARNWICK_SHOT_FRAMES APPDATA WAYLAND_DISPLAY
+  E2E_SETTINGS=$XDG_CONFIG_HOME/Tarnwick/settings.json
+  e2e_settings '{}'
+  cp -a "$E2E_FIXTURES/proc" "$E2E_WORK/proc"
+}
+
+# Writes the settings file: the default settings with the given JSON object's keys over them.
+e2e_settings() {
+  python3 - "$E2E_SETTINGS" "$1" <<'EOF'
+import json, sys
+settings = {"lang": "En", "show_lan": False, "show_closed": True, "geo_online": True,
+            "recent_urls": []}
+settings.update(json.loads(sys.argv[2]))
+open(sys.argv[1], "w").write(json.dumps(settings, indent=2))
+EOF
+}
+
+# Waits until the file has a line matching the pattern (grep -E); false after the timeout (s).
+e2e_wait_line() {
+  local file=$1 pattern=$2 timeout=${3:-15}
+  local end=$(($(date +%s) + timeout))
+  until grep -Eq "$pattern" "$file" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Extra dnsmasq options for the records a journey needs (before e2e_start).
+e2e_dns() { E2E_DNS_EXTRA+=("$@"); }
+
+e2e_start_xvfb() {
+  exec 8>"$E2E_WORK/display"
+  Xvfb -displayfd 8 -screen 0 1400x900x24 -nolisten tcp -noreset >"$E2E_WORK/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  exec 8>&-
+  e2e_wait_line "$E2E_WORK/display" '^[0-9]+' 15 || e2e_fail "Xvfb did not start"
+  export DISPLAY=:$(head -n 1 "$E2E_WORK/display")
+}
+
+# dnsmasq on a free loopback port (UDP and TCP); another port when that one is taken meanwhile.
+e2e_start_dns() {
+  local dnsmasq ptr=() address name attempt port
+  dnsmasq=$(command -v dnsmasq || echo /usr/sbin/dnsmasq)
+  while read -r address name; do
+    [ -n "$address" ] && ptr+=("--ptr-record=$(python3 -c 'import ipaddress, sys; print(ipaddress.ip_address(sys.argv[1]).reverse_pointer)' "$address"),$name")
+  done <"$E2E_FIXTURES/ptr_records.txt"
+  for attempt in 1 2 3 4 5 6 7 8; do
+    port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    "$dnsmasq" --keep-in-foreground --no-resolv --no-hosts --conf-file=/dev/null --pid-file= \
+      --bind-interfaces --listen-address=127.0.0.1 --port="$port" --log-queries \
+      --log-facility=- "${ptr[@]}" "${E2E_DNS_EXTRA[@]}" >"$E2E_WORK/dns.log" 2>&1 &
+    local pid=$!
+    if e2e_wait_line "$E2E_WORK/dns.log" 'started|Address already in use|failed|FAILED' 15 &&
+      grep -q started "$E2E_WORK/dns.log"; then
+      E2E_PIDS+=($pid)
+      E2E_DNS_LOG=$E2E_WORK/dns.log
+      export TARNWICK_DNS_SERVER=127.0.0.1:$port
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    grep -q 'Address already in use' "$E2E_WORK/dns.log" || e2e_fail "dnsmasq did not start"
+  done
+  e2e_fail "dnsmasq found no free port"
+}
+
+e2e_start_geo() {
+  python3 -u "$E2E_FIXTURES/geo_server.py" >"$E2E_WORK/geo.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_line "$E2E_WORK/geo.log" '^[0-9]' 15 || e2e_fail "the geolocation stand-in did not start"
+  E2E_GEO_LOG=$E2E_WORK/geo.log
+  export TARNWICK_GEO_BASE_URL=http://127.0.0.1:$(head -n 1 "$E2E_GEO_LOG")
+}
+
+# A loopback TCP listener that accepts every connection (a reachable server for checks).
+e2e_start_listener() {
+  python3 -u -c '
+import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(16)
+print(s.getsockname()[1], flush=True)
+while True:
+    c, peer = s.accept()
+    print("accepted", peer[0], flush=True)
+    c.close()
+' >"$E2E_WORK/listen.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_line "$E2E_WORK/listen.log" '^[0-9]' 15 || e2e_fail "the TCP listener did not start"
+  E2E_LISTEN_LOG=$E2E_WORK/listen.log
+  E2E_LISTEN_PORT=$(head -n 1 "$E2E_LISTEN_LOG")
+}
+
+# Starts everything and the program (arguments are handed to it), waits for its window.
+e2e_start() {
+  e2e_start_xvfb
+  e2e_start_dns
+  e2e_start_geo
+  e2e_start_listener
+  export TARNWICK_PROC_ROOT=$E2E_WORK/proc LIBGL_ALWAYS_SOFTWARE=1
+  "$E2E_PROGRAM" "$@" >"$E2E_WORK/program.stdout" 2>"$E2E_WORK/program.stderr" &
+  E2E_PROGRAM_PID=$!
+  E2E_PIDS+=($E2E_PROGRAM_PID)
+  local end=$(($(date +%s) + 20))
+  E2E_WID=
+  until E2E_WID=$(xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null | head -n 1) && [ -n "$E2E_WID" ]; do
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program ended before showing its window"
+    [ "$(date +%s)" -lt "$end" ] || e2e_fail "no program window within 20 s"
+    sleep 0.1
+  done
+  local geometry
+  geometry=$(xwininfo -id "$E2E_WID")
+  E2E_WIN_W=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  E2E_WIN_H=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  # The pointer rests inside the window, and the window has the keyboard focus.
+  xdotool mousemove --window "$E2E_WID" $((E2E_WIN_W / 2)) $((E2E_WIN_H - 2))
+  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"
+}
+
+# -- input (coordinates are window pixels, as in the pictures)
+e2e_key() { xdotool key --clearmodifiers --delay 40 "$@"; }
+e2e_type() { xdotool type --delay 30 -- "$1"; }
+e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; }
+e2e_click() {  # x y [button]
+  xdotool mousemove --window "$E2E_WID" "$1" "$2"
+  sleep 0.05
+  xdotool click "${3:-1}"
+}
+
+# -- pictures
+# Captures the window into $E2E_WORK/shot.xwd.
+e2e_capture() {
+  xwd -silent -id "$E2E_WID" -out "$E2E_WORK/shot.xwd" || e2e_fail "cannot capture the window"
+}
+
+# Passes when the captured window passes every picture test (shot.py check).
+e2e_shows() {
+  e2e_capture
+  python3 "$E2E_HERE/shot.py" check "$E2E_WORK/shot.xwd" "$@" 2>"$E2E_WORK/check.err"
+}
+
+# Waits up to timeout seconds until the window shows what the tests describe.
+e2e_wait() {
+  local timeout=$1
+  shift
+  local end
+  end=$(date +%s.%N | awk -v t="$timeout" '{printf "%.3f", $1 + t}')
+  until e2e_shows "$@"; do
+    if awk -v now="$(date +%s.%N)" -v end="$end" 'BEGIN {exit !(now > end)}'; then
+      e2e_fail "after ${timeout} s the window still fails: $(cat "$E2E_WORK/check.err")"
+    fi
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program ended"
+    sleep 0.1
+  done
+}
+
+# Prints "x y w h" around the pixels of a colour in the last capture (region optional).
+e2e_box() { python3 "$E2E_HERE/shot.py" box "$E2E_WORK/shot.xwd" "$@"; }
+# Prints "top bottom" per band of rows holding the colour in a region of the last capture.
+e2e_lines() { python3 "$E2E_HERE/shot.py" lines "$E2E_WORK/shot.xwd" "$@"; }
+
+# Keeps the last capture as <output>/<journey>_<name>.png.
+e2e_keep() {
+  python3 "$E2E_HERE/shot.py" png "$E2E_WORK/shot.xwd" "$E2E_OUT/${E2E_NAME}_$1.png"
+}
+
+# -- the settings file
+# Waits until the settings file, read as JSON into s, satisfies the Python expression.
+e2e_setting() {
+  local timeout=$1 expression=$2 end
+  end=$(($(date +%s) + timeout))
+  until python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); sys.exit(0 if eval(sys.argv[2]) else 1)' \
+    "$E2E_SETTINGS" "$expression" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$end" ] || e2e_fail "the settings file does not satisfy: $expression"
+    sleep 0.1
+  done
+}
+
+# -- the end
+# Closes the window as a window manager would; the program must end with code 0.
+e2e_quit() {
+  python3 "$E2E_HERE/x11_close.py" "$E2E_WID" || e2e_fail "cannot ask the window to close"
+  local end=$(($(date +%s) + 15)) status=0
+  while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$end" ] || e2e_fail "the program did not end within 15 s of closing its window"
+    sleep 0.05
+  done
+  wait "$E2E_PROGRAM_PID" || status=$?
+  E2E_WID=
+  [ "$status" -eq 0 ] || e2e_fail "exit code $status, wanted 0"
+  ! grep -q 'Sanitizer\|runtime error:' "$E2E_WORK/program.stderr" || e2e_fail "sanitizer report"
+}
+
+e2e_done() {
+  echo "$E2E_NAME passed in $(awk -v s="$E2E_START_TIME" -v e="$(date +%s.%N)" 'BEGIN {printf "%.1f", e - s}') s"
+}
