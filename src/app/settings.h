@@ -32,6 +32,10 @@ Settings load_settings();
 // own, renamed into place; failures are swallowed.
 void save_settings(const Settings& settings);
 
+// A settings file above this size is taken for something else: the defaults apply and the file
+// is left alone. Fifteen addresses of the longest kind fill a few tens of kilobytes.
+inline constexpr std::size_t settings_size_limit = 1 << 20;
+
 // The pieces behind the two, with the file or folder given.
 Settings parse_settings(std::string_view bytes);
 Settings load_settings_from(const std::filesystem::path& file);

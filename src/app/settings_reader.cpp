@@ -1,6 +1,8 @@
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
+#include <unordered_set>
 
 #include "app/settings.h"
 #include "base/utf.h"
@@ -120,9 +122,7 @@ class SettingsSax {
   bool key(std::string& key) {
     if (skip_depth_ > 0) return true;
     if (in_ == In::Lang) return lang_step(lang_.key(key));
-    for (const auto& seen : seen_keys_)
-      if (seen == key) return false;
-    seen_keys_.push_back(key);
+    if (!seen_keys_.insert(key).second) return false;
     slot_ = slot_of_key(key);
     return true;
   }
@@ -208,7 +208,7 @@ class SettingsSax {
   Slot slot_ = Slot::Ignored;
   std::size_t list_pos_ = 0;
   std::size_t skip_depth_ = 0;
-  std::vector<std::string> seen_keys_;
+  std::unordered_set<std::string> seen_keys_;
   LangReader lang_;
   bool flag_ = false;
   const std::string* text_ = nullptr;
@@ -221,7 +221,8 @@ bool is_json_white_space(char c) {
 }  // namespace
 
 Settings parse_settings(std::string_view bytes) {
-  if (!is_valid_utf8(bytes)) return {};
+  // The parser would take a NUL byte for the end of the text; JSON has no place for one.
+  if (!is_valid_utf8(bytes) || bytes.find('\0') != std::string_view::npos) return {};
   // The value must open with a brace or a bracket; a byte-order mark is not white space
   // (the parser would skip it otherwise).
   std::size_t first = 0;
@@ -239,12 +240,19 @@ Settings parse_settings(std::string_view bytes) {
 }
 
 Settings load_settings_from(const std::filesystem::path& file) {
+  // Only a regular file (a link to one is fine): a FIFO would block the start and a device
+  // such as /dev/zero would never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
   std::string bytes;
   char buffer[16384];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, std::size_t(in.gcount()));
+    // The file may have been replaced since the check; the limit holds whatever it is now.
+    if (bytes.size() > settings_size_limit) return {};
+  }
   if (in.bad()) return {};
   return parse_settings(bytes);
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "app/settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -80,6 +82,8 @@ TEST(Settings, ReaderRules) {
       {"final line feed", "{\"show_lan\": true}\n", with([](Settings& s) { s.show_lan = true; })},
       {"text after the object", "{\"show_lan\": true} x", defaults},
       {"second object", "{\"show_lan\": true}{}", defaults},
+      {"NUL and more after the object", std::string("{\"show_lan\": true}\0junk", 22), defaults},
+      {"NUL alone after the object", std::string("{\"show_lan\": true}\0", 19), defaults},
       {"byte-order mark", "\xEF\xBB\xBF{\"show_lan\": true}", defaults},
       {"invalid UTF-8", "{\"show_lan\": true, \"x\": \"\xFF\"}", defaults},
       {"broken JSON", R"({"show_lan": true,)", defaults},
@@ -198,6 +202,39 @@ TEST(Settings, UnreadableFileGivesDefaults) {
   EXPECT_EQ(load_settings_from(tmp.path()), Settings{});  // a folder, not a file
   write_bytes(tmp.path() / "bom.json", "\xEF\xBB\xBF{}");
   EXPECT_EQ(load_settings_from(tmp.path() / "bom.json"), Settings{});
+}
+
+// What sits at the settings path may be anything; only a regular file of a sane size is read,
+// and nothing is ever written by reading.
+TEST(Settings, OnlyARegularFileOfSaneSizeIsRead) {
+  test::TempFolder tmp;
+  const std::string good = R"({"show_lan": true})";
+  write_bytes(tmp.path() / "good.json", good);
+  std::filesystem::create_symlink(tmp.path() / "good.json", tmp.path() / "link.json");
+  EXPECT_TRUE(load_settings_from(tmp.path() / "link.json").show_lan);
+
+  // A FIFO nobody writes to would block the start for ever.
+  ASSERT_EQ(mkfifo((tmp.path() / "fifo.json").c_str(), 0600), 0);
+  EXPECT_EQ(load_settings_from(tmp.path() / "fifo.json"), Settings{});
+  // A device that never ends.
+  std::filesystem::create_symlink("/dev/zero", tmp.path() / "zero.json");
+  EXPECT_EQ(load_settings_from(tmp.path() / "zero.json"), Settings{});
+
+  // Valid JSON beyond the limit, padded with white space: defaults, file untouched.
+  std::string big = good + std::string(settings_size_limit, ' ');
+  write_bytes(tmp.path() / "big.json", big);
+  EXPECT_EQ(load_settings_from(tmp.path() / "big.json"), Settings{});
+  EXPECT_EQ(read_bytes(tmp.path() / "big.json"), big);
+  big.resize(settings_size_limit);
+  write_bytes(tmp.path() / "big.json", big);
+  EXPECT_TRUE(load_settings_from(tmp.path() / "big.json").show_lan);
+}
+
+TEST(Settings, ManyKeysAreReadAndADuplicateAmongThemIsFound) {
+  std::string file = "{";
+  for (int i = 0; i < 50000; ++i) file += "\"k" + std::to_string(i) + "\":0,";
+  EXPECT_TRUE(parse_settings(file + R"("show_lan": true})").show_lan);
+  EXPECT_EQ(parse_settings(file + R"("show_lan": true, "k49999": 1})"), Settings{});
 }
 
 TEST(Settings, FolderFallsBackToTemporaryFolder) {

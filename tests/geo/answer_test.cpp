@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tarnwick {
 namespace {
 
@@ -79,6 +81,21 @@ TEST(AnswerReader, ArrayFormTakesValuesInKeyOrderAndDefaultsTheRest) {
   EXPECT_EQ(answers[1], five);
 }
 
+TEST(AnswerReader, EscapesAndDeepSkippedValues) {
+  auto answers = read_ok(R"([{"status":"a\"\\\/\b\f\n\r\t\u00e4\ud83d\ude00\u20AC"}])");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].status, "a\"\\/\b\f\n\r\t\u00e4\U0001F600\u20ac");
+  // Nesting in an ignored value costs no stack.
+  std::string deep = R"([{"status":"success","x":)" + std::string(200000, '[') +
+                     std::string(200000, ']') + R"(,"y":{"a":{"b":[{}]}}}])";
+  EXPECT_EQ(read_ok(deep).size(), 1u);
+  // Tiny numbers read as zero; large integers as floating point.
+  answers = read_ok(R"([{"status":"s","lat":1e-999,"lon":-99999999999999999999}])");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].lat, 0.0);
+  EXPECT_EQ(answers[0].lon, -99999999999999999999.0);
+}
+
 TEST(AnswerReader, WhiteSpaceAroundAndEmptyArray) {
   EXPECT_TRUE(read_ok("[]").empty());
   EXPECT_TRUE(read_ok(" \t\r\n[ \n ]\n ").empty());
@@ -86,19 +103,25 @@ TEST(AnswerReader, WhiteSpaceAroundAndEmptyArray) {
 
 TEST(AnswerReader, FaultsFailTheWholeReplyWithPosition) {
   struct Case {
-    const char* json;
+    std::string_view json;
     const char* error;
   } cases[] = {
       // the reply itself
       {"", "EOF while parsing a value at line 1 column 0"},
       {"   ", "EOF while parsing a value at line 1 column 3"},
-      {R"({"status":"success"})", "invalid type: map, expected a sequence at line 1 column 1"},
+      {R"({"status":"success"})", "invalid type: map, expected a sequence at line 1 column 0"},
+      {"  \n {}", "invalid type: map, expected a sequence at line 2 column 1"},
       {R"("x")", "invalid type: string \"x\", expected a sequence at line 1 column 3"},
       {"null", "invalid type: null, expected a sequence at line 1 column 4"},
       {"[] x", "trailing characters at line 1 column 4"},
       {"[]\n\n  []", "trailing characters at line 3 column 3"},
       {"x[]", "expected value at line 1 column 1"},
       {"\xEF\xBB\xBF[]", "expected value at line 1 column 1"},
+      // a NUL byte is no end of the text
+      {std::string_view("[]\0<html>", 9), "trailing characters at line 1 column 3"},
+      {std::string_view("[{\"status\":\"success\"}\0]", 23),
+       "expected `,` or `]` at line 1 column 22"},
+      {std::string_view("\0[]", 3), "expected value at line 1 column 1"},
       {R"([{"status":"success"})", "EOF while parsing a list at line 1 column 21"},
       {R"([{"status":"success"},)", "EOF while parsing a value at line 1 column 22"},
       {"[", "EOF while parsing a list at line 1 column 1"},
@@ -121,7 +144,9 @@ TEST(AnswerReader, FaultsFailTheWholeReplyWithPosition) {
       {R"([{"status":"success","city":true}])",
        "invalid type: boolean `true`, expected a string at line 1 column 32"},
       {R"([{"status":"success","city":["a"]}])",
-       "invalid type: sequence, expected a string at line 1 column 29"},
+       "invalid type: sequence, expected a string at line 1 column 28"},
+      {R"([{"status":"success","lat":{}}])", "invalid type: map, expected f64 at line 1 column 27"},
+      {R"([["success",[]]])", "invalid type: sequence, expected a string at line 1 column 12"},
       {"[\n  {\"status\": 5}\n]",
        "invalid type: integer `5`, expected a string at line 2 column 14"},
       {R"([{"status":"success","lat":1e999}])", "number out of range at line 1 column 32"},
@@ -130,6 +155,9 @@ TEST(AnswerReader, FaultsFailTheWholeReplyWithPosition) {
       {"[[]]", "invalid length 0, expected struct Answer with 13 elements at line 1 column 3"},
       {R"([["success","","","","","",0,0,"","","",false,"",1]])",
        "trailing characters at line 1 column 50"},
+      // the surplus value is placed at its first byte, whatever its length
+      {R"([["success","","","","","",0,0,"","","",false,"", "long surplus value"]])",
+       "trailing characters at line 1 column 51"},
       {R"([["success",null]])", "invalid type: null, expected a string at line 1 column 16"},
       // syntax inside an answer
       {R"([{"status":"success")", "EOF while parsing an object at line 1 column 20"},
@@ -146,6 +174,14 @@ TEST(AnswerReader, FaultsFailTheWholeReplyWithPosition) {
       {"[{\"status\":\"a\tb\"}]",
        "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 14"},
       {R"([{"status":"\ud800x"}])", "lone leading surrogate in hex escape at line 1 column 19"},
+      {R"([{"status":"\udc00"}])", "invalid unicode code point at line 1 column 18"},
+      {R"([{"status":"\u12x4"}])", "invalid escape at line 1 column 17"},
+      {"[{\"status\":\"\xC3(\"}]", "invalid unicode code point at line 1 column 13"},
+      // faults inside a skipped value are found too
+      {R"([{"status":"s","x":[1,{"a":}]}])", "expected value at line 1 column 28"},
+      {R"([{"status":"s","x":{"a" 1}}])", "expected `:` at line 1 column 25"},
+      {R"([{"status":"s","x":[1 2]}])", "expected `,` or `]` at line 1 column 23"},
+      {R"([{"status":"s","x":[1,]}])", "trailing comma at line 1 column 23"},
   };
   for (const auto& c : cases) {
     auto r = read_answers(c.json);

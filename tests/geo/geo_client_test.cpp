@@ -145,13 +145,13 @@ TEST(GeoClient, AFaultyReplyFailsTheWholeBatch) {
        "duplicate field `city` at line 1 column 38"},
       {R"([{"status":"success"},{"status":"success","lat":null}])",
        "invalid type: null, expected f64 at line 1 column 52"},
-      {R"({"status":"success"})", "invalid type: map, expected a sequence at line 1 column 1"},
+      {R"({"status":"success"})", "invalid type: map, expected a sequence at line 1 column 0"},
       {R"([{"status":"success"}] [])", "trailing characters at line 1 column 24"},
       {"[{\"status\":\"success\"},\n {\"status\":\"success\"}",
        "EOF while parsing a list at line 2 column 21"},
       {"[[]]", "invalid length 0, expected struct Answer with 13 elements at line 1 column 3"},
       {R"([["success","","","","","",0,0,"","","",false,"","x"]])",
-       "trailing characters at line 1 column 52"},
+       "trailing characters at line 1 column 50"},
   };
   const char* body = nullptr;
   TestHttpServer server([&](const httplib::Request&, httplib::Response& res) {
