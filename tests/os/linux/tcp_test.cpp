@@ -54,19 +54,35 @@ std::vector<Row> rows_of(const std::vector<std::uint8_t>& t, bool v6) {
   return rows;
 }
 
-// Asks for the size first, as a caller with a too-small buffer learns it.
+// Asks for the size first, as a caller with a too-small buffer learns it, and asks again
+// while the table outgrows the buffer between the two calls (other programs open sockets
+// too). The rows are parsed only after a success; a failure fails the test and gives no rows.
 std::vector<Row> read_table(bool v6) {
   std::uint32_t size = 0;
   const std::uint32_t family = v6 ? af_inet6 : af_inet;
   EXPECT_EQ(get_extended_tcp_table(nullptr, &size, false, family, tcp_table_owner_pid_all, 0),
             error_insufficient_buffer);
-  EXPECT_GE(size, 4u);
-  EXPECT_EQ((size - 4) % (v6 ? 56 : 24), 0u);
-  size += 4096;
-  std::vector<std::uint8_t> table(size, 0xEE);
-  EXPECT_EQ(get_extended_tcp_table(table.data(), &size, false, family, tcp_table_owner_pid_all, 0),
-            0u);
-  return rows_of(table, v6);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    EXPECT_GE(size, 4u);
+    EXPECT_EQ((size - 4) % (v6 ? 56 : 24), 0u);
+    size += 4096;
+    std::vector<std::uint8_t> table(size, 0xEE);
+    const std::uint32_t result =
+        get_extended_tcp_table(table.data(), &size, false, family, tcp_table_owner_pid_all, 0);
+    if (result == error_insufficient_buffer) continue;
+    if (result != 0) {
+      ADD_FAILURE() << "table read failed with " << result;
+      return {};
+    }
+    const std::size_t rows = word_at(table, 0);
+    if (4 + rows * (v6 ? 56 : 24) > table.size()) {
+      ADD_FAILURE() << "row count " << rows << " beyond the buffer";
+      return {};
+    }
+    return rows_of(table, v6);
+  }
+  ADD_FAILURE() << "the table kept outgrowing the buffer";
+  return {};
 }
 
 // The port field as the Windows row holds it: network byte order in the low 16 bits.
@@ -93,23 +109,26 @@ TEST(LinuxTcpTable, OwnSocketsOnLoopback) {
       const std::uint8_t* lo = v6 ? loopback6 : loopback4;
       const std::uint32_t me = std::uint32_t(getpid());
 
+      // A row is ours only by its whole address pair: another program's socket may share a
+      // local port with ours.
+      auto is = [](const Row& r, std::uint32_t state, const std::uint8_t* local,
+                   std::uint16_t local_port, const std::uint8_t* remote,
+                   std::uint16_t remote_port) {
+        return r.state == state && std::memcmp(r.local, local, 16) == 0 &&
+               port_is(r.local_port, local_port) && std::memcmp(r.remote, remote, 16) == 0 &&
+               port_is(r.remote_port, remote_port);
+      };
       bool listening = false, client = false, server = false;
       for (const Row& r : read_table(v6)) {
-        bool local_lo = std::memcmp(r.local, lo, 16) == 0;
-        if (r.state == 2 && local_lo && port_is(r.local_port, listener.port())) {
+        if (is(r, 2, lo, listener.port(), any, 0)) {
           listening = true;
           EXPECT_EQ(r.pid, me);
-          EXPECT_EQ(std::memcmp(r.remote, any, 16), 0);
-          EXPECT_TRUE(port_is(r.remote_port, 0));
         }
-        if (r.state == 5 && local_lo && port_is(r.local_port, conn.client_port())) {
+        if (is(r, 5, lo, conn.client_port(), lo, listener.port())) {
           client = true;
           EXPECT_EQ(r.pid, me);
-          EXPECT_EQ(std::memcmp(r.remote, lo, 16), 0);
-          EXPECT_TRUE(port_is(r.remote_port, listener.port()));
         }
-        if (r.state == 5 && local_lo && port_is(r.local_port, listener.port()) &&
-            port_is(r.remote_port, conn.client_port())) {
+        if (is(r, 5, lo, listener.port(), lo, conn.client_port())) {
           server = true;
           EXPECT_EQ(r.pid, me);
         }

@@ -52,16 +52,37 @@ geo_port=$(head -n 1 "$work/geo.log")
 
 dnsmasq=$(command -v dnsmasq || echo /usr/sbin/dnsmasq)
 [ -x "$dnsmasq" ] || fail "dnsmasq is not installed (Debian package dnsmasq-base)"
-dns_port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 ptr=()
 while read -r address name; do
   [ -n "$address" ] && ptr+=("--ptr-record=$(python3 -c 'import ipaddress, sys; print(ipaddress.ip_address(sys.argv[1]).reverse_pointer)' "$address"),$name")
 done <"$here/ptr_records.txt"
-"$dnsmasq" --keep-in-foreground --no-resolv --no-hosts --conf-file=/dev/null --pid-file= \
-  --bind-interfaces --listen-address=127.0.0.1 --port="$dns_port" --log-queries \
-  --log-facility=- "${ptr[@]}" >"$work/dns.log" 2>&1 &
-pids+=($!)
-wait_for_line "$work/dns.log" 'started' || fail "dnsmasq did not start"
+# dnsmasq needs the port for UDP and TCP; another program may take it between our check and
+# dnsmasq's bind, and dnsmasq then ends at once: try another port.
+dns_started=
+for _ in 1 2 3 4 5; do
+  dns_port=$(python3 -c '
+import socket
+u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); u.bind(("127.0.0.1", 0))
+port = u.getsockname()[1]
+t = socket.socket(socket.AF_INET, socket.SOCK_STREAM); t.bind(("127.0.0.1", port))
+print(port)')  || continue
+  "$dnsmasq" --keep-in-foreground --no-resolv --no-hosts --conf-file=/dev/null --pid-file= \
+    --bind-interfaces --listen-address=127.0.0.1 --port="$dns_port" --log-queries \
+    --log-facility=- "${ptr[@]}" >"$work/dns.log" 2>&1 &
+  dns_pid=$!
+  for _ in $(seq 300); do
+    grep -q 'started' "$work/dns.log" 2>/dev/null && { dns_started=1; break; }
+    kill -0 "$dns_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -n "$dns_started" ]; then
+    pids+=("$dns_pid")
+    break
+  fi
+  kill "$dns_pid" 2>/dev/null || true
+  wait "$dns_pid" 2>/dev/null || true
+done
+[ -n "$dns_started" ] || fail "dnsmasq did not start"
 
 export TARNWICK_PROC_ROOT=$work/proc
 export TARNWICK_GEO_BASE_URL=http://127.0.0.1:$geo_port
