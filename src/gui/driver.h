@@ -26,6 +26,7 @@
 struct ImGuiContext;
 struct ImFontAtlas;
 struct ImDrawData;
+struct ImGuiIO;
 
 namespace tarnwick::gui {
 
@@ -170,6 +171,9 @@ class Driver : public ContextServices {
   std::uint64_t font_texture() const { return font_texture_; }
 
  private:
+  ImGuiIO& io() const;
+  void install_key_map();
+  void install_store_handler();
   void apply_style();
   void apply_events();
   void clear_frame_state();

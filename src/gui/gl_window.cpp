@@ -1,5 +1,8 @@
 #include "gui/gl_window.h"
 
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
@@ -7,6 +10,31 @@
 #include <vector>
 
 namespace tarnwick::gui {
+
+bool gl_start_renderer() {
+  return ImGui_ImplOpenGL3_Init("#version 130");
+}
+
+void gl_stop_renderer() {
+  ImGui_ImplOpenGL3_Shutdown();
+}
+
+void gl_new_frame() {
+  ImGui_ImplOpenGL3_NewFrame();
+}
+
+void gl_draw(ImDrawData* data, int width, int height, Color background) {
+  glViewport(0, 0, width, height);
+  glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+std::uint64_t gl_upload_font_atlas(ImFontAtlas& atlas) {
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(atlas.TexID));
+}
 
 std::uint64_t gl_create_texture(int width, int height, const std::uint8_t* rgba) {
   GLuint tex = 0;
