@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gui/context.h"
 #include "lookup/lookup_cache.h"
 #include "monitor/monitor.h"
+#include "os/shell.h"
 
 namespace tarnwick::gui {
 class Root;
@@ -59,6 +61,8 @@ struct App {
   bool focus_check_input = false;
   // Starts the thread of an address check; tests put a fake in its place.
   CheckStarter check_starter = start_check_thread;
+  // Shows a program's file in the file manager; tests put a recorder in its place.
+  std::function<void(const std::filesystem::path&)> open_file_location = os::open_file_location;
   // What the row model keeps of the search texts between frames.
   mutable SearchMemo search_memo;
 

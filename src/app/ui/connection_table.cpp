@@ -9,7 +9,6 @@
 #include "base/path_text.h"
 #include "base/ui_language.h"
 #include "base/unicode.h"
-#include "os/shell.h"
 
 namespace tarnwick {
 namespace {
@@ -106,7 +105,7 @@ void carry_out(App& app, const TableRequests& requests, const gui::Context& ctx)
       app.selected = *c;
   }
   if (requests.copy_text) ctx.copy_text(*requests.copy_text);
-  if (requests.open_location) os::open_file_location(*requests.open_location);
+  if (requests.open_location) app.open_file_location(*requests.open_location);
   if (requests.check_address) {
     app.check_input = *requests.check_address;
     app.start_check(ctx);
