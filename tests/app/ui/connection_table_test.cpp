@@ -20,8 +20,14 @@ class ConnectionTable : public test::TableFixture {
   void pause() {
     for (int i = 0; i < 40; ++i) frame();
   }
+  // The table's text, not the detail panel's: the central panel is drawn after the side panel.
+  gui::Vec2 row_centre(std::string_view text) {
+    const auto items = harness.find_texts(text);
+    EXPECT_FALSE(items.empty()) << "no text \"" << text << "\"";
+    return items.empty() ? gui::Vec2{} : items.back().rect.center();
+  }
   void click(std::string_view text) {
-    const gui::Vec2 at = centre_of(text);
+    const gui::Vec2 at = row_centre(text);
     harness.click(at);
     run();
     pause();
@@ -81,7 +87,9 @@ TEST_F(ConnectionTable, ClickSelectsAndClickOnSelectedClears) {
   EXPECT_EQ(app.selected, c1);
   const auto selected_fill = drawn_in(DrawnItem::Kind::Rect, gui::Color::hex(0xe4eefd));
   ASSERT_EQ(selected_fill.size(), 1u);
-  const auto bar = drawn_in(DrawnItem::Kind::Rect, palette::accent);
+  std::vector<DrawnItem> bar;  // in the table; the detail panel's check button is accent too
+  for (const auto& item : drawn_in(DrawnItem::Kind::Rect, palette::accent))
+    if (item.rect.max.x < 1240 - 340) bar.push_back(item);
   ASSERT_EQ(bar.size(), 1u);
   EXPECT_FLOAT_EQ(bar[0].rect.width(), 3);
   EXPECT_FLOAT_EQ(bar[0].rect.height(), 28);
