@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/check_start.h"
+#include "app/check_starter.h"
 #include "app/search_memo.h"
 #include "app/settings.h"
 #include "app/table_row.h"

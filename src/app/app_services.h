@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/check_start.h"
+#include "app/check_starter.h"
 #include "app/settings.h"
 #include "gui/context.h"
 #include "monitor/monitor.h"

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "urlcheck/check_run.h"
+#include "urlcheck/check_threads.h"
 
 namespace tarnwick::test {
 

@@ -1,9 +1,9 @@
-#include "app/check_start.h"
+#include "app/check_starter.h"
 
 #include <thread>
 #include <utility>
 
-#include "urlcheck/check_run.h"
+#include "urlcheck/check_threads.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "urlcheck/check_run.h"
+#include "urlcheck/check_threads.h"
 
 namespace tarnwick {
 

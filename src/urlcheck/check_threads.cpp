@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "net/address_class.h"
-#include "urlcheck/check_run.h"
+#include "urlcheck/check_threads.h"
 
 namespace tarnwick {
 

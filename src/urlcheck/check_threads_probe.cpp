@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "base/unicode.h"
-#include "urlcheck/check_run.h"
+#include "urlcheck/check_threads.h"
 
 namespace tarnwick {
 
