@@ -141,6 +141,9 @@ class Ui {
   // A child region of the given size (a size of 0 on an axis: the available size) with
   // its own layout, placed like an item of that size.
   void allocate_ui(Vec2 size, const Layout& layout, const Content& content);
+  // A top-down region exactly `width` wide, its items aligned left, centred in this region:
+  // in a narrower region both sides reach past it equally.
+  void centered_column(float width, const Content& content);
   // Items inside take no input and look disabled when `enabled` is false.
   void add_enabled_ui(bool enabled, const Content& content);
 

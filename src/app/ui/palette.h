@@ -15,5 +15,6 @@ inline constexpr gui::Color green = gui::Color::hex(0x2e7d32);
 inline constexpr gui::Color orange = gui::Color::hex(0xe65100);
 inline constexpr gui::Color red = gui::Color::hex(0xc62828);
 inline constexpr gui::Color white = gui::Color::hex(0xffffff);
+inline constexpr gui::Color badge_grey = gui::Color::hex(0xedeef2);  // country badges
 
 }  // namespace tarnwick::palette

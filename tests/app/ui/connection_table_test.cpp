@@ -177,6 +177,7 @@ TEST_F(ConnectionTable, ConnectionMenuByNames) {
   click("Check address");
   EXPECT_EQ(checks, std::vector<std::string>{"2001:db8::5"});
   app.page = Page::Connections;
+  frame();  // the check requested above showed the check page
 
   right_click("(no name)");
   click("Copy IP address");
@@ -186,6 +187,7 @@ TEST_F(ConnectionTable, ConnectionMenuByNames) {
   right_click("reverse.example");
   click("Check address");
   app.page = Page::Connections;
+  frame();
   // A cached name goes before the reverse name.
   right_click("cached.example");
   click("Copy name");

@@ -1,0 +1,70 @@
+#include "app/ui/check_page.h"
+
+#include <mutex>
+
+#include "app/ui/palette.h"
+#include "app/ui/small_widgets.h"
+#include "base/ui_language.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr float column_width = 860;
+
+gui::Frame card_frame() {
+  return gui::Frame{}
+      .with_fill(palette::white)
+      .with_stroke({1, palette::border})
+      .with_rounding(8)
+      .with_inner_margin({12, 12, 10, 10});
+}
+
+// A white card as wide as the column.
+void card(gui::Ui& ui, const gui::Ui::Content& content) {
+  ui.frame(card_frame(), [&](gui::Ui& inner) {
+    inner.set_min_width(inner.available_width());
+    content(inner);
+  });
+}
+
+}  // namespace
+
+void check_page(App& app, gui::Ui& ui) {
+  // One copy per frame; the check threads never wait for the drawing.
+  CheckState state;
+  {
+    std::lock_guard lock(app.check->mutex);
+    state = app.check->state;
+  }
+  ui.scroll_area(gui::Id::from("check_page"), [&](gui::Ui& area) {
+    area.centered_column(column_width,
+                         [&](gui::Ui& column) { check_page_body(app, column, state); });
+  });
+}
+
+void check_page_body(App& app, gui::Ui& ui, const CheckState& state) {
+  ui.add_space(6);
+  ui.label(heading_text(tr("Adresse prüfen", "Check address")).with_size(19));
+  ui.label(gui::RichText(tr("URL, Hostname oder IP-Adresse – zeigt DNS, IP-Adressen und wo der "
+                            "Server steht.",
+                            "URL, host name or IP address – shows DNS, IP addresses and where the "
+                            "server is located."))
+               .with_color(palette::grey_text));
+  ui.add_space(8);
+  CheckPageRequests requests;
+  ui.horizontal([&](gui::Ui& row) { check_input_row(app, row, requests); });
+  // The report below still shows the previous check; the new one shows from the next frame.
+  if (requests.check) app.start_check(ui.ctx());
+  ui.add_space(12);
+  if (state.query.empty()) return;
+
+  card(ui, [&](gui::Ui& inner) { check_result_view(inner, state); });
+  ui.add_space(8);
+  for (std::size_t i = 0; i < state.entries.size(); ++i) {
+    card(ui, [&](gui::Ui& inner) { check_entry_section(inner, state.entries[i], i, requests); });
+    ui.add_space(8);
+  }
+  if (requests.copy) ui.ctx().copy_text(*requests.copy);
+}
+
+}  // namespace tarnwick
