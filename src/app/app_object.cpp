@@ -18,9 +18,9 @@ gui::AppCreator app_creator(std::optional<std::string> start_address) {
   // The run loop calls the factory once; the address is handed on then.
   auto address = std::make_shared<std::optional<std::string>>(std::move(start_address));
   return [address](const gui::CreationContext& creation) -> gui::CreatedApp {
-    auto built = tarnwick::App::create(creation.context, std::move(*address));
+    auto built = App::create(creation.context, std::move(*address));
     if (auto* error = std::get_if<StartError>(&built)) return gui::RunError{error->message};
-    return std::make_unique<AppObject>(std::move(std::get<tarnwick::App>(built)));
+    return std::make_unique<AppObject>(std::move(std::get<App>(built)));
   };
 }
 

@@ -10,15 +10,15 @@ namespace tarnwick {
 
 // The application record as the run loop's application object, which the run loop drops
 // when the window closes.
-class AppObject final : public gui::App {
+class AppObject final : public gui::AppHooks {
  public:
-  explicit AppObject(tarnwick::App app) : app_(std::move(app)) {}
+  explicit AppObject(App app) : app_(std::move(app)) {}
   void logic(const gui::Context& ctx) override;
   void ui(gui::Root& root) override;
-  tarnwick::App& app() { return app_; }
+  App& app() { return app_; }
 
  private:
-  tarnwick::App app_;
+  App app_;
 };
 
 // The factory of the run loop: builds the record with the start address once the window

@@ -98,7 +98,7 @@ class Driver : public ContextServices {
     Vec2 screen_size;  // points
     float pixels_per_point = 1;
     float delta_time = 1.0f / 60;
-    App* app = nullptr;
+    AppHooks* app = nullptr;
     const std::function<void(Root&)>* ui = nullptr;
   };
   struct FrameResult {

@@ -29,7 +29,7 @@ struct HeadlessHarness::Impl : DriverBackend {
   }
   std::string clipboard_text() override { return clipboard.empty() ? "" : clipboard.back(); }
 
-  void frame(App* app, const std::function<void(Root&)>* ui) {
+  void frame(AppHooks* app, const std::function<void(Root&)>* ui) {
     Driver::FrameArgs args;
     args.screen_size = options.size;
     args.pixels_per_point = options.pixels_per_point;
@@ -44,7 +44,7 @@ struct HeadlessHarness::Impl : DriverBackend {
     ++frames;
   }
 
-  void run(App* app, const std::function<void(Root&)>* ui) {
+  void run(AppHooks* app, const std::function<void(Root&)>* ui) {
     frame(app, ui);
     // Until the input is used up, then once more so that its effects are drawn.
     for (int guard = 0; guard < 200 && driver.has_pending_input(); ++guard) frame(app, ui);
@@ -93,13 +93,13 @@ Context HeadlessHarness::context() const {
 void HeadlessHarness::step(const std::function<void(Root&)>& ui) {
   impl_->frame(nullptr, &ui);
 }
-void HeadlessHarness::step(App& app) {
+void HeadlessHarness::step(AppHooks& app) {
   impl_->frame(&app, nullptr);
 }
 void HeadlessHarness::run(const std::function<void(Root&)>& ui) {
   impl_->run(nullptr, &ui);
 }
-void HeadlessHarness::run(App& app) {
+void HeadlessHarness::run(AppHooks& app) {
   impl_->run(&app, nullptr);
 }
 

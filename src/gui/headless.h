@@ -44,13 +44,13 @@ class HeadlessHarness {
 
   Context context() const;
 
-  // One frame: the logic hook (for an App) and then the UI hook.
+  // One frame: the logic hook (for an AppHooks) and then the UI hook.
   void step(const std::function<void(Root&)>& ui);
-  void step(App& app);
+  void step(AppHooks& app);
   // Frames until the scripted input is used up; at least one, and one more after input so
   // that what the input changed is drawn.
   void run(const std::function<void(Root&)>& ui);
-  void run(App& app);
+  void run(AppHooks& app);
 
   // Scripted input, taken by the next frames (a press and its release go to separate frames).
   void move_pointer(Vec2 pos);

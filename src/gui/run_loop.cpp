@@ -98,11 +98,11 @@ std::optional<RunError> run(std::string_view app_name, const WindowOptions& opti
     CreationContext creation{driver.context()};
     CreatedApp created =
         app_creator ? app_creator(creation) : CreatedApp{RunError{"no application"}};
-    std::unique_ptr<App> app;
+    std::unique_ptr<AppHooks> app;
     if (auto* error = std::get_if<RunError>(&created)) {
       result = *error;
     } else {
-      app = std::move(std::get<std::unique_ptr<App>>(created));
+      app = std::move(std::get<std::unique_ptr<AppHooks>>(created));
     }
 
     auto save = [&] {

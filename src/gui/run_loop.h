@@ -35,9 +35,9 @@ struct WindowOptions {
 
 // The application object the run loop owns: its logic hook and then its UI hook run once
 // per frame on the UI thread.
-class App {
+class AppHooks {
  public:
-  virtual ~App() = default;
+  virtual ~AppHooks() = default;
   virtual void logic(const Context& ctx) { (void)ctx; }
   virtual void ui(Root& root) = 0;
 };
@@ -50,7 +50,7 @@ struct RunError {
   std::string message;
 };
 
-using CreatedApp = std::variant<std::unique_ptr<App>, RunError>;
+using CreatedApp = std::variant<std::unique_ptr<AppHooks>, RunError>;
 // Called once on the UI thread after the window and its drawing context exist.
 using AppCreator = std::function<CreatedApp(const CreationContext&)>;
 

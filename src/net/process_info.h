@@ -14,7 +14,7 @@ namespace tarnwick {
 using ProcessNames = std::unordered_map<std::uint32_t, std::string>;
 
 // The raw calls, with the contracts of os::process_snapshot and os::query_full_process_image_name.
-using ProcessSnapshotFn = std::function<std::optional<std::vector<os::ProcessEntry>>()>;
+using ProcessSnapshotFn = std::function<std::optional<std::vector<os::ProcessSnapshotEntry>>()>;
 using ImageNameFn = std::function<bool(std::uint32_t pid, char16_t* buffer, std::uint32_t* size)>;
 
 // Executable names of all running processes, or nothing when no snapshot can be taken.

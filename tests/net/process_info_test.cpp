@@ -8,18 +8,18 @@
 namespace tarnwick {
 namespace {
 
-os::ProcessEntry entry(std::uint32_t pid, std::u16string_view name) {
-  os::ProcessEntry e;
+os::ProcessSnapshotEntry entry(std::uint32_t pid, std::u16string_view name) {
+  os::ProcessSnapshotEntry e;
   e.pid = pid;
   std::copy_n(name.begin(), std::min(name.size(), e.exe_file.size()), e.exe_file.begin());
   return e;
 }
 
 TEST(ProcessNames, NamesFromTheSnapshot) {
-  os::ProcessEntry full;  // 260 units without an ending 0
+  os::ProcessSnapshotEntry full;  // 260 units without an ending 0
   full.pid = 9;
   std::fill(full.exe_file.begin(), full.exe_file.end(), u'a');
-  std::vector<os::ProcessEntry> entries = {
+  std::vector<os::ProcessSnapshotEntry> entries = {
       entry(1, u"init"),
       entry(2, u"B\u00e4r.exe"),
       entry(3, u"x\xD800y.exe"),  // unpaired high surrogate
@@ -44,10 +44,11 @@ TEST(ProcessNames, NamesFromTheSnapshot) {
 }
 
 TEST(ProcessNames, EmptySnapshotIsSuccessFailureIsNothing) {
-  auto empty = process_names([] { return std::optional(std::vector<os::ProcessEntry>{}); });
+  auto empty = process_names([] { return std::optional(std::vector<os::ProcessSnapshotEntry>{}); });
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
-  EXPECT_FALSE(process_names([] { return std::optional<std::vector<os::ProcessEntry>>(); }));
+  EXPECT_FALSE(
+      process_names([] { return std::optional<std::vector<os::ProcessSnapshotEntry>>(); }));
 }
 
 TEST(ProcessImagePath, QueryWithOneBufferOf1024Units) {

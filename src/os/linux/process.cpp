@@ -25,16 +25,16 @@ std::optional<std::string> exe_name(const std::string& root, std::uint32_t pid) 
 
 }  // namespace
 
-std::optional<std::vector<ProcessEntry>> process_snapshot() {
+std::optional<std::vector<ProcessSnapshotEntry>> process_snapshot() {
   const std::string root = procfs::proc_root();
   auto pids = procfs::list_pids(root);
   if (!pids) return std::nullopt;
-  std::vector<ProcessEntry> entries;
+  std::vector<ProcessSnapshotEntry> entries;
   entries.reserve(pids->size());
   for (std::uint32_t pid : *pids) {
     auto name = exe_name(root, pid);
     if (!name) continue;  // gone since the folder was listed
-    ProcessEntry e;
+    ProcessSnapshotEntry e;
     e.pid = pid;
     std::u16string units = utf8_to_utf16z(*name);
     // Like szExeFile: cut to 260 units, ended by a 0 unit only when shorter.

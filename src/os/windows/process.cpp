@@ -11,15 +11,15 @@ namespace tarnwick::os {
 static_assert(sizeof(PROCESSENTRY32W) == 568);
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-std::optional<std::vector<ProcessEntry>> process_snapshot() {
+std::optional<std::vector<ProcessSnapshotEntry>> process_snapshot() {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == nullptr || snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::vector<ProcessEntry> entries;
+  std::vector<ProcessSnapshotEntry> entries;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot, &entry); more;
        more = Process32NextW(snapshot, &entry)) {
-    ProcessEntry e;
+    ProcessSnapshotEntry e;
     e.pid = entry.th32ProcessID;
     std::copy_n(entry.szExeFile, max_path_units, e.exe_file.begin());
     entries.push_back(e);

@@ -56,7 +56,7 @@ void separator_mark(tg::Ui& ui) {
   ui.add_space(4);
 }
 
-class Scene final : public tg::App {
+class Scene final : public tg::AppHooks {
  public:
   explicit Scene(const tg::Context& ctx) {
     tg::install_fonts(ctx);

@@ -12,7 +12,7 @@
 namespace tarnwick::os {
 namespace {
 
-std::u16string name_of(const ProcessEntry& e) {
+std::u16string name_of(const ProcessSnapshotEntry& e) {
   auto end = std::find(e.exe_file.begin(), e.exe_file.end(), u'\0');
   return std::u16string(e.exe_file.begin(), end);
 }

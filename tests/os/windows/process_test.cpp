@@ -23,7 +23,7 @@ TEST(ProcessSnapshot, HoldsThisProcessWithItsFileName) {
   ASSERT_TRUE(entries.has_value());
   const std::uint32_t own = GetCurrentProcessId();
   auto it = std::find_if(entries->begin(), entries->end(),
-                         [&](const ProcessEntry& e) { return e.pid == own; });
+                         [&](const ProcessSnapshotEntry& e) { return e.pid == own; });
   ASSERT_NE(it, entries->end());
   std::u16string name(it->exe_file.data());
   EXPECT_EQ(name, own_path().filename().u16string());
