@@ -2,8 +2,11 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -25,6 +28,63 @@ std::string without_image_extension(std::string name) {
     }
   }
   return name;
+}
+
+// Icons are small pictures; a file beyond these is something else and gives no icon, before
+// any buffer is sized from its header.
+constexpr std::uintmax_t kMaxIconFileBytes = 1 << 20;
+constexpr std::uint32_t kMaxIconSide = 512;
+
+std::uint32_t big_endian_at(std::string_view bytes, std::size_t at) {
+  return std::uint32_t(std::uint8_t(bytes[at])) << 24 |
+         std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+         std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 |
+         std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+struct PngHeader {
+  std::uint32_t width = 0, height = 0;
+};
+
+// The size a PNG declares: its signature, then the IHDR chunk. Only PNG is taken, whatever the
+// file is called; the icon search offers nothing else.
+std::optional<PngHeader> png_header(std::string_view bytes) {
+  constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 33 || bytes.substr(0, 8) != signature) return std::nullopt;
+  if (big_endian_at(bytes, 8) != 13 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+  PngHeader h{big_endian_at(bytes, 16), big_endian_at(bytes, 20)};
+  if (h.width == 0 || h.height == 0) return std::nullopt;
+  return h;
+}
+
+// True when the compressed pixel data inflates to at most `limit` bytes: a small picture whose
+// data would inflate without end (a "zip bomb") is refused before the decoder grows a buffer.
+bool inflates_within(std::string_view bytes, std::size_t limit) {
+  std::string data;
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    const std::uint32_t length = big_endian_at(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    const std::string_view type = bytes.substr(at + 4, 4);
+    if (type == "IDAT") data.append(bytes.substr(at + 8, length));
+    if (type == "IEND") break;
+    at += 12 + std::size_t(length);
+  }
+  std::string out(limit, '\0');
+  return stbi_zlib_decode_buffer(out.data(), int(out.size()), data.data(), int(data.size())) >= 0;
+}
+
+// The whole file when it is a regular file (a link to one is fine) of at most `limit` bytes.
+std::optional<std::string> read_small_file(const fs::path& file, std::uintmax_t limit) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  const auto size = fs::file_size(file, ec);
+  if (ec || size > limit) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(std::size_t(size) + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  if (in.bad() || std::uintmax_t(in.gcount()) > size) return std::nullopt;  // grew meanwhile
+  bytes.resize(std::size_t(in.gcount()));
+  return bytes;
 }
 
 bool is_file(const fs::path& path) {
@@ -63,10 +123,18 @@ std::optional<fs::path> IconLocator::icon_file(const fs::path& image) const {
 }
 
 std::optional<ShellIcon> decode_icon_file(const fs::path& file) {
-  if (!is_file(file)) return std::nullopt;
+  const auto content = read_small_file(file, kMaxIconFileBytes);
+  if (!content) return std::nullopt;
+  const auto header = png_header(*content);
+  if (!header || header->width > kMaxIconSide || header->height > kMaxIconSide) return std::nullopt;
+  // At most 16-bit RGBA per pixel, and filter bytes per row (twice that for interlaced ones).
+  const std::size_t raw_limit = std::size_t{header->height} * (2 + std::size_t{header->width} * 8);
+  if (!inflates_within(*content, raw_limit)) return std::nullopt;
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load(file.c_str(), &width, &height, &channels, 4), stbi_image_free);
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(content->data()), int(content->size()),
+                            &width, &height, &channels, 4),
+      stbi_image_free);
   if (!pixels || width <= 0 || height <= 0) return std::nullopt;
   ShellIcon icon;
   icon.width = static_cast<std::uint32_t>(width);

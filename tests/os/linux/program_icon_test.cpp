@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +152,76 @@ TEST_F(ProgramIconTest, DecodesToShellPixels) {
   EXPECT_FALSE(load_program_icon("/opt/broken/app", locator));  // the nearest PNG is broken
   EXPECT_FALSE(load_program_icon("/opt/unknown/app", locator));
   EXPECT_FALSE(decode_icon_file(root() / "art"));  // a folder
+}
+
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len,
+                                             int quality);
+
+std::string read_all(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string chunk(std::string_view type, std::string_view data) {
+  std::string c;
+  for (int shift : {24, 16, 8, 0}) c += char((data.size() >> shift) & 0xff);
+  return c + std::string(type) + std::string(data) + std::string(4, '\0');  // CRC unchecked
+}
+
+// Icon files come from folders that users and installed packages write to. Whatever a file
+// claims in its header, only a small PNG is decoded, and no buffer is sized from a header
+// before that is known.
+TEST(IconFile, OnlySmallPngsAreDecoded) {
+  test::TempFolder tmp;
+  auto file = [&](const std::string& name, const std::string& bytes) {
+    write_text(tmp.path() / name, bytes);
+    return tmp.path() / name;
+  };
+  auto png = [&](const std::string& name, int w, int h) {
+    std::vector<unsigned char> rgba(std::size_t(w) * h * 4, 200);
+    EXPECT_NE(stbi_write_png((tmp.path() / name).c_str(), w, h, 4, rgba.data(), w * 4), 0);
+    return tmp.path() / name;
+  };
+
+  EXPECT_TRUE(decode_icon_file(png("ok.png", 512, 512)));
+  EXPECT_FALSE(decode_icon_file(png("wide.png", 513, 1)));
+  EXPECT_FALSE(decode_icon_file(png("tall.png", 1, 600)));
+
+  // A TGA header for 8224 x 8224 and a GIF one for 32767 x 32767, both named .png.
+  std::string tga(18, '\0');
+  tga[2] = 2, tga[12] = tga[14] = 0x20, tga[13] = tga[15] = 0x20, tga[16] = 32;
+  EXPECT_FALSE(decode_icon_file(file("tga.png", tga + std::string(108, '\0'))));
+  EXPECT_FALSE(
+      decode_icon_file(file("gif.png", std::string("GIF89a\xff\x7f\xff\x7f\0\0\0", 13) + "\x2c")));
+
+  // A real PNG whose header claims 16384 x 16384.
+  std::string big = read_all(png("small.png", 4, 4));
+  big[16] = big[20] = 0, big[17] = big[21] = 0x40, big[18] = big[19] = big[22] = big[23] = 0;
+  EXPECT_FALSE(decode_icon_file(file("big.png", big)));
+
+  // An 8 x 8 picture whose pixel data inflates to 10 MB.
+  const std::string eight = read_all(png("eight.png", 8, 8));
+  std::vector<unsigned char> zeros(10 << 20, 0);
+  int length = 0;
+  unsigned char* packed = stbi_zlib_compress(zeros.data(), int(zeros.size()), &length, 8);
+  ASSERT_TRUE(packed);
+  const std::string bomb = eight.substr(0, 33) +
+                           chunk("IDAT", std::string(reinterpret_cast<char*>(packed), length)) +
+                           chunk("IEND", "");
+  std::free(packed);
+  EXPECT_FALSE(decode_icon_file(file("bomb.png", bomb)));
+
+  // A valid PNG grown past the file limit by a chunk decoders skip.
+  const std::string padded =
+      eight.substr(0, 33) + chunk("tEXt", std::string(1 << 20, 'x')) + eight.substr(33);
+  EXPECT_FALSE(decode_icon_file(file("padded.png", padded)));
+  EXPECT_TRUE(decode_icon_file(file("eight-copy.png", eight)));
+
+  // Not a regular file.
+  ASSERT_EQ(mkfifo((tmp.path() / "fifo.png").c_str(), 0600), 0);
+  EXPECT_FALSE(decode_icon_file(tmp.path() / "fifo.png"));
+  fs::create_symlink("/dev/zero", tmp.path() / "zero.png");
+  EXPECT_FALSE(decode_icon_file(tmp.path() / "zero.png"));
 }
 
 TEST(DesktopEntry, ExecProgram) {
