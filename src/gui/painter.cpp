@@ -58,7 +58,10 @@ void Painter::line_segment(Vec2 a, Vec2 b, Stroke stroke) const {
   if (stroke.is_none() || !clip_.is_positive()) return;
   driver_->record({DrawnItem::Kind::Line, Rect{a, b}, {}, stroke.color, clip_});
   push_clip();
-  list(draw_list_)->AddLine(v(a), v(b), col(fade(stroke.color)), stroke.width);
+  // ImGui moves a line half a unit right and down to reach pixel centres; the callers already
+  // give the centre line of the stroke, so a 1 pt line at y + 0.5 fills exactly one row.
+  const Vec2 back{0.5f, 0.5f};
+  list(draw_list_)->AddLine(v(a - back), v(b - back), col(fade(stroke.color)), stroke.width);
   pop_clip();
 }
 

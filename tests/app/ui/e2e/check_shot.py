@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Checks the table screenshot by its colours: group rows, open and closed connections, and
 the country badges of located ones. Usage: check_shot.py <screenshot.png>"""
+import os
+import re
 import struct
 import sys
 import zlib
+
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "src")
 
 
 def read_png(path):
@@ -50,13 +54,45 @@ def colour(text):
     return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
 
 
+def named(source, name):
+    """A colour by its name in the program's sources (gui::Color::hex)."""
+    text = open(os.path.join(SOURCES, source)).read()
+    found = re.search(r"\b%s = gui::Color::hex\(0x([0-9a-fA-F]{6})\)" % name, text)
+    if not found:
+        sys.exit("no colour %s in %s" % (name, source))
+    return colour("#" + found.group(1))
+
+
+def separator_failures(rows):
+    """The header band ends in one full row of pixels of the separator colour, and a connection
+    row ends in one of its own line colour: lines drawn half a pixel off show as two lighter
+    rows instead."""
+    border = named("app/ui/palette.h", "border")
+    bar_fill = named("app/ui/palette.h", "bar_fill")
+    connection_line = named("app/ui/table_rows.cpp", "connection_line")
+    xs = range(10, 1200, 7)
+    out = []
+    header_end = next((y for y, row in enumerate(rows) if row[300] != bar_fill), None)
+    if header_end is None or header_end < 20:
+        return ["no header band at the top"]
+    line = [rows[header_end][x] for x in xs]
+    if any(p != border for p in line) or rows[header_end + 1][300] == border:
+        out.append("header line at y=%d is not one row of %s: %s" %
+                   (header_end, "#%02x%02x%02x" % border, sorted(set(line))[:4]))
+    lines = [y for y, row in enumerate(rows) if all(row[x] == connection_line for x in xs)]
+    if not lines or any(y + 1 in lines for y in lines):
+        out.append("no connection row ends in one full row of %s" %
+                   ("#%02x%02x%02x" % connection_line))
+    return out
+
+
 rows = read_png(sys.argv[1])
 counts = {}
 for row in rows:
     for p in row:
         counts[p] = counts.get(p, 0) + 1
 
-failures = []
+failures = separator_failures(rows)
 # A group row is 28 pt of #f6f7f9 across the width: count the rows of pixels at x = 300.
 group_lines = sum(1 for row in rows if row[300] == colour("#f6f7f9"))
 if group_lines < 4 * 26:
