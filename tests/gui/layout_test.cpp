@@ -138,5 +138,29 @@ TEST(Layout, PanelsTakeTheirStripsInOrderAndRememberADraggedSize) {
   EXPECT_EQ(side.min.x, 1240 - 640 + 14);
 }
 
+// A fixed-width column stays centred and keeps its width, also in a region narrower than it;
+// what follows it starts below it.
+TEST(Layout, CentredColumnKeepsItsWidthInANarrowerRegion) {
+  for (float window : {1240.0f, 700.0f}) {
+    SCOPED_TRACE(window);
+    HeadlessHarness h(HeadlessHarness::Options{{window, 500}});
+    Rect left, wide, below;
+    float column_width = 0;
+    show(h, [&](Ui& ui) {
+      ui.centered_column(860, [&](Ui& col) {
+        column_width = col.max_rect().width();
+        left = col.allocate_space({100, 20});
+        wide = col.allocate_space({col.available_width(), 10});
+      });
+      below = ui.allocate_space({10, 10});
+    });
+    EXPECT_EQ(column_width, 860);
+    EXPECT_EQ(left.min.x, window / 2 - 430);  // aligned left inside the column
+    EXPECT_EQ(wide.width(), 860);
+    EXPECT_EQ(wide.center().x, window / 2);
+    EXPECT_GE(below.min.y, wide.max.y);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::gui
