@@ -15,7 +15,6 @@ namespace tarnwick::gui {
 
 struct FontDefinitions;
 struct Style;
-enum class Theme;
 
 // Frees texture memory. Called from whichever thread drops the last handle; the toolkit
 // queues the id and frees it on the UI thread.
@@ -71,7 +70,6 @@ class ContextServices {
   virtual void set_fonts(const FontDefinitions& fonts) = 0;
   virtual void set_style(const Style& style) = 0;
   virtual const Style& style() const = 0;
-  virtual void set_theme(Theme theme) = 0;
 };
 
 // A cheap, copyable handle to the window's drawing context. Repaint requests, clipboard
@@ -132,12 +130,9 @@ class Context {
   void set_fonts(const FontDefinitions& fonts) const {
     call_services([&](ContextServices& s) { s.set_fonts(fonts); });
   }
-  // UI thread only: the style and the theme preference.
+  // UI thread only: the style.
   void set_style(const Style& style) const {
     call_services([&](ContextServices& s) { s.set_style(style); });
-  }
-  void set_theme(Theme theme) const {
-    call_services([&](ContextServices& s) { s.set_theme(theme); });
   }
   // UI thread only: change the current style in place.
   void change_style(const std::function<void(Style&)>& change) const;

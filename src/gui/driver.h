@@ -136,7 +136,6 @@ class Driver : public ContextServices {
   void set_fonts(const FontDefinitions& fonts) override;
   void set_style(const Style& style) override;
   const Style& style() const override { return style_; }
-  void set_theme(Theme theme) override;
 
   // -- for regions and widgets during a frame
   ImGuiContext* imgui() const { return imgui_; }

@@ -65,11 +65,6 @@ void Driver::set_style(const Style& style) {
   apply_style();
 }
 
-void Driver::set_theme(Theme theme) {
-  // Only the light look exists; a dark preference keeps it.
-  (void)theme;
-}
-
 void Context::change_style(const std::function<void(Style&)>& change) const {
   call_services([&](ContextServices& s) {
     Style copy = s.style();

@@ -54,8 +54,6 @@ struct Spacing {
   float tooltip_width = 0;  // hover texts wrap at this width
 };
 
-enum class Theme { Light, Dark };
-
 struct Style {
   std::map<TextStyle, FontId> text_styles;
   Spacing spacing;

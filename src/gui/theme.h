@@ -24,7 +24,7 @@ void install_fonts(const Context& ctx);
 
 // The light style with the program's text styles, spacing, widget looks and colours.
 Style program_style(Style base);
-// Sets the theme preference to light and installs that style.
+// Installs that style; the adapter has only the light look, whatever the system's theme.
 void install_style(const Context& ctx);
 
 // The whole font file; none when it cannot be opened or a read fails.

@@ -58,7 +58,6 @@ Style program_style(Style s) {
 }
 
 void install_style(const Context& ctx) {
-  ctx.set_theme(Theme::Light);
   ctx.set_style(program_style(Style::light()));
 }
 

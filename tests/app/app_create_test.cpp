@@ -56,11 +56,9 @@ class RecordingContext : public gui::ContextServices {
   void set_fonts(const gui::FontDefinitions&) override { ++fonts; }
   void set_style(const gui::Style& s) override { style_ = s; }
   const gui::Style& style() const override { return style_; }
-  void set_theme(gui::Theme theme) override { themes.push_back(theme); }
 
   int wakes = 0;
   std::vector<Texture> textures;
-  std::vector<gui::Theme> themes;
   int fonts = 0;
 
  private:
@@ -134,7 +132,6 @@ TEST_F(AppCreate, PlainStart) {
   EXPECT_FALSE(app.lookups.geo_online->load());
 
   EXPECT_EQ(recording.fonts, 1);
-  EXPECT_EQ(recording.themes, std::vector<gui::Theme>{gui::Theme::Light});
   EXPECT_EQ(recording.style().visuals.panel_fill, gui::Color::hex(0xf7f8fa));
   ASSERT_EQ(recording.textures.size(), 1u);
   EXPECT_EQ(recording.textures[0].name, "logo");

@@ -53,7 +53,6 @@ class FakeGui : public gui::ContextServices {
   void set_fonts(const gui::FontDefinitions&) override {}
   void set_style(const gui::Style&) override {}
   const gui::Style& style() const override { return style_; }
-  void set_theme(gui::Theme) override {}
 
   std::vector<Loaded> loaded;
   std::vector<Wake> wakes;
