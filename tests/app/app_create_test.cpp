@@ -221,11 +221,10 @@ struct WorkerThreads {
 };
 
 TEST_F(AppCreate, WorkersServeTheQueuesAndEndWithTheRecord) {
+  TARNWICK_NEED_DNSMASQ();
   std::string why;
-  auto server = test::DnsServer::find_program()
-                    ? test::DnsServer::start({"--ptr-record=1.0.0.127.in-addr.arpa,loop.test"}, why)
-                    : nullptr;
-  if (!server) GTEST_SKIP() << "no local DNS server (dnsmasq-base): " << why;
+  auto server = test::DnsServer::start({"--ptr-record=1.0.0.127.in-addr.arpa,loop.test"}, why);
+  ASSERT_TRUE(server) << why;
   test::ScopedEnv dns("TARNWICK_DNS_SERVER", server->v4_address());
 
   auto threads = std::make_shared<WorkerThreads>();

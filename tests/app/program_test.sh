@@ -7,6 +7,8 @@
 set -euo pipefail
 program=$1
 mode=$2
+source "$(dirname "$0")/../support/need_tools.sh"
+[ "$mode" = no-display ] || need_tools xvfb-run=xvfb xauth=xauth python3=python3
 
 work=$(mktemp -d)
 server_pid=

@@ -23,7 +23,7 @@ DnsRecord cname(const char* owner, const char* target, std::uint32_t ttl) {
   return {owner, dns_data::Cname{target}, ttl};
 }
 
-// Starts dnsmasq with the options; skips the test when dnsmasq is not installed.
+// Starts dnsmasq with the options; nothing when dnsmasq is not installed.
 std::unique_ptr<DnsServer> start_server(const std::vector<std::string>& options) {
   if (!DnsServer::find_program()) return nullptr;
   std::string why;
@@ -31,11 +31,6 @@ std::unique_ptr<DnsServer> start_server(const std::vector<std::string>& options)
   EXPECT_TRUE(server) << why;
   return server;
 }
-
-#define SKIP_WITHOUT_DNSMASQ()                                               \
-  if (!DnsServer::find_program())                                            \
-  GTEST_SKIP() << "dnsmasq is not installed (Debian package dnsmasq-base); " \
-                  "the DNS server tests need it"
 
 class DnsServerTest : public testing::Test {
  protected:
@@ -57,7 +52,7 @@ class DnsServerTest : public testing::Test {
     server_ = nullptr;
   }
   void SetUp() override {
-    SKIP_WITHOUT_DNSMASQ();
+    TARNWICK_NEED_DNSMASQ();
     ASSERT_TRUE(server_);
     env_ = std::make_unique<ScopedEnv>("TARNWICK_DNS_SERVER", server_->v4_address());
   }
@@ -160,7 +155,7 @@ TEST_F(DnsServerTest, QueriesFromManyThreadsAtOnce) {
 }
 
 TEST(DnsServerSections, AuthorityRecordsAreMarkedAndLeftOut) {
-  SKIP_WITHOUT_DNSMASQ();
+  TARNWICK_NEED_DNSMASQ();
   // An authoritative server adds the zone's NS record in the authority section.
   auto server = start_server({
       "--auth-server=ns1.example.test,127.0.0.1",

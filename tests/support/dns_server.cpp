@@ -62,6 +62,10 @@ bool answers(std::uint16_t port, std::chrono::milliseconds wait) {
 
 }  // namespace
 
+bool in_ci() {
+  return std::getenv("CI") != nullptr;
+}
+
 std::optional<std::string> DnsServer::find_program() {
   std::vector<std::filesystem::path> places = {"/usr/sbin", "/sbin", "/usr/local/sbin"};
   if (const char* path = std::getenv("PATH")) {

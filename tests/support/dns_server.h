@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace tarnwick::test {
+
+// True when the environment variable CI is set: there a test whose tool is missing fails.
+bool in_ci();
 
 // A dnsmasq process answering on a free port of 127.0.0.1 and ::1 with fixed records; it is
 // ended with the object.
@@ -35,3 +40,15 @@ class DnsServer {
 };
 
 }  // namespace tarnwick::test
+
+// At the start of a test (or its SetUp) that needs dnsmasq: without it the test is skipped,
+// and fails when CI is set.
+#define TARNWICK_NEED_DNSMASQ()                                                               \
+  do {                                                                                        \
+    if (!::tarnwick::test::DnsServer::find_program()) {                                       \
+      if (::tarnwick::test::in_ci())                                                          \
+        FAIL() << "dnsmasq is missing (Debian package dnsmasq-base; scripts/install-deps.sh " \
+                  "installs it), and CI is set";                                              \
+      GTEST_SKIP() << "dnsmasq is not installed (Debian package dnsmasq-base)";               \
+    }                                                                                         \
+  } while (false)

@@ -31,6 +31,8 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 
 scene=$1 work=$2
+source "$(dirname "$0")/../../support/need_tools.sh"
+need_tools xvfb-run=xvfb xauth=xauth xwininfo=x11-utils xprop=x11-utils
 rm -rf "$work"
 mkdir -p "$work/data" "$work/sync"
 export XDG_DATA_HOME="$work/data" TARNWICK_SHOT="$work/scene.png" TARNWICK_SHOT_FRAMES=30

@@ -9,6 +9,8 @@ set -euo pipefail
 program=$1
 shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../../support/need_tools.sh"
+need_tools xvfb-run=xvfb xauth=xauth dnsmasq=dnsmasq-base python3=python3
 
 work=$(mktemp -d)
 pids=()
@@ -51,7 +53,6 @@ wait_for_line "$work/geo.log" '^[0-9]' || fail "the geolocation stand-in did not
 geo_port=$(head -n 1 "$work/geo.log")
 
 dnsmasq=$(command -v dnsmasq || echo /usr/sbin/dnsmasq)
-[ -x "$dnsmasq" ] || fail "dnsmasq is not installed (Debian package dnsmasq-base)"
 ptr=()
 while read -r address name; do
   [ -n "$address" ] && ptr+=("--ptr-record=$(python3 -c 'import ipaddress, sys; print(ipaddress.ip_address(sys.argv[1]).reverse_pointer)' "$address"),$name")
