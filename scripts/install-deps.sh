@@ -11,6 +11,7 @@ packages=(
   libimgui-dev libglfw3-dev libgl-dev libfontconfig-dev
   # fonts
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
+  fonts-wqy-microhei  # Chinese, Japanese and Korean names: one compact font (5 MB)
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev dnsmasq-base xvfb xauth x11-utils iproute2
   xdotool x11-apps

@@ -115,16 +115,29 @@ void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
 
   // Range lists must live until the atlas is built: one per font (its remapped glyphs).
   std::vector<std::vector<ImWchar>> range_store;
-  range_store.reserve(defs_.font_data.size() + 1);
+  range_store.reserve(2 * defs_.font_data.size() + 1);
   std::map<std::string, const ImWchar*> ranges_of;
+  std::map<std::string, std::map<float, const ImWchar*>> scaled_ranges_of;  // by scale
   std::map<std::string, bool> usable;
   for (const auto& [name, data] : defs_.font_data) {
     usable[name] = usable_font(data);
     std::set<char32_t> own = points;
-    for (const auto& r : data.remap)
-      if (r.glyph_of <= 0xFFFF) own.insert(r.glyph_of);
+    std::map<float, std::set<char32_t>> scaled;
+    for (const auto& r : data.remap) {
+      if (r.glyph_of > 0xFFFF) continue;
+      if (r.scale == 1) {
+        own.insert(r.glyph_of);
+      } else {
+        own.erase(r.glyph_of);
+        scaled[r.scale].insert(r.glyph_of);
+      }
+    }
     range_store.push_back(to_ranges(own));
     ranges_of[name] = range_store.back().data();
+    for (const auto& [scale, glyphs] : scaled) {
+      range_store.push_back(to_ranges(glyphs));
+      scaled_ranges_of[name][scale] = range_store.back().data();
+    }
   }
   range_store.push_back(to_ranges(points));
   const ImWchar* default_ranges = range_store.back().data();
@@ -176,6 +189,17 @@ void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
         cfg.GlyphOffset.y = std::round(data.y_offset * px);
         atlas.AddFont(&cfg);
         first = false;
+        // Enlarged glyphs: the same face at a larger size, merged, each kept in the advance of
+        // the normal size and moved down so that its middle stays where it was.
+        for (const auto& [scale, ranges] : scaled_ranges_of[name]) {
+          ImFontConfig big = cfg;
+          big.MergeMode = true;
+          big.SizePixels = px * scale;
+          big.GlyphRanges = ranges;
+          big.GlyphMaxAdvanceX = px;
+          big.GlyphOffset.y = std::round(data.y_offset * px + 0.5f * (scale - 1) * px);
+          atlas.AddFont(&big);
+        }
       }
       sources.push_back(&data);
     }

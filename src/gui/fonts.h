@@ -41,9 +41,12 @@ enum class TextStyle { Small, Body, Button, Heading, Monospace };
 
 // Draw the glyph that `glyph_of` has in the font file under the code point `shown_as`
 // (a free icon font standing in for another font's private-use code points).
+// `scale` draws it larger (centred in the same advance), for a glyph whose mark is small
+// beside the one it stands in for.
 struct GlyphRemap {
   char32_t shown_as = 0;
   char32_t glyph_of = 0;
+  float scale = 1;
 };
 
 // One font: the whole file, the face used, and glyphs to show under other code points.

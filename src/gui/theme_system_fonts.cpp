@@ -45,25 +45,27 @@ std::optional<FontData> windows_font(std::string_view name) {
 constexpr GlyphRemap material_icons[] = {
     {0xE700, 0xE5D2},  // menu
     {0xE707, 0xE55F},  // map pin (place)
-    {0xE70D, 0xE5CF},  // chevron down (expand_more)
-    {0xE711, 0xE5CD},  // cancel (close)
-    {0xE71D, 0xE5C3},  // all apps (apps): program without icon
-    {0xE721, 0xE8B6},  // search
-    {0xE72A, 0xE5C8},  // forward (arrow_forward)
-    {0xE72C, 0xE5D5},  // refresh
-    {0xE74D, 0xE872},  // delete
-    {0xE768, 0xE037},  // play (play_arrow)
-    {0xE769, 0xE034},  // pause
-    {0xE76C, 0xE5CC},  // chevron right
-    {0xE774, 0xE80B},  // globe (public)
-    {0xE7BA, 0xE002},  // warning
-    {0xE7EF, 0xEF3D},  // admin (admin_panel_settings)
-    {0xE81C, 0xE889},  // history
-    {0xE838, 0xE2C8},  // folder open
-    {0xE8C8, 0xE14D},  // copy (content_copy)
-    {0xE946, 0xE88E},  // info
-    {0xE968, 0xEB2F},  // network (lan)
-    {0xF2B7, 0xE8E2},  // language (translate)
+    // The chevrons of the group rows: Material's marks fill half of their square, where the
+    // Windows chevrons span nearly all of theirs.
+    {0xE70D, 0xE5CF, 1.7f},  // chevron down (expand_more)
+    {0xE711, 0xE5CD},        // cancel (close)
+    {0xE71D, 0xE5C3},        // all apps (apps): program without icon
+    {0xE721, 0xE8B6},        // search
+    {0xE72A, 0xE5C8},        // forward (arrow_forward)
+    {0xE72C, 0xE5D5},        // refresh
+    {0xE74D, 0xE872},        // delete
+    {0xE768, 0xE037},        // play (play_arrow)
+    {0xE769, 0xE034},        // pause
+    {0xE76C, 0xE5CC, 1.7f},  // chevron right
+    {0xE774, 0xE80B},        // globe (public)
+    {0xE7BA, 0xE002},        // warning
+    {0xE7EF, 0xEF3D},        // admin (admin_panel_settings)
+    {0xE81C, 0xE889},        // history
+    {0xE838, 0xE2C8},        // folder open
+    {0xE8C8, 0xE14D},        // copy (content_copy)
+    {0xE946, 0xE88E},        // info
+    {0xE968, 0xEB2F},        // network (lan)
+    {0xF2B7, 0xE8E2},        // language (translate)
 };
 
 struct Candidate {

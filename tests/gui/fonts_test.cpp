@@ -77,7 +77,7 @@ TEST(Fonts, FirstReadableCandidateOfTheFontsFolder) {
 // With the system's fonts (the dependency script installs the free ones).
 TEST(Fonts, SystemFontsDrawEveryIconAndLoadOtherScriptsWhenNeeded) {
   const FontDefinitions defs = program_fonts(system_font_loader());
-  for (const char* name : {"ui", "strong", "mono", "icons", "symbols"})
+  for (const char* name : {"ui", "strong", "mono", "icons", "symbols", "cjk"})
     ASSERT_TRUE(defs.font_data.count(name)) << name << " not found on this system";
   HeadlessHarness h;
   h.context().set_fonts(defs);
@@ -90,12 +90,15 @@ TEST(Fonts, SystemFontsDrawEveryIconAndLoadOtherScriptsWhenNeeded) {
     all += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     all += static_cast<char>(0x80 | (c & 0x3F));
   }
-  LaidOutText glyphs, cyrillic, regular, bold;
+  LaidOutText glyphs, cyrillic, regular, bold, cjk;
   auto frame = [&](Root& root) {
     root.central_panel({}, [&](Ui& ui) {
       const Painter p = ui.painter();
       glyphs = p.lay_out_single(all, FontId::named(15, "icons"), {});
       cyrillic = p.lay_out_single("\u0416", FontId::proportional(14), {});
+      // Chinese, Japanese kana and Korean program names.
+      cjk = p.lay_out_single("\u5fae\u4fe1 \u30ab\u30e1\u30e9 \uce74\uce74\uc624",
+                             FontId::proportional(14), {});
       regular = p.lay_out_single("Tarnwick", FontId::proportional(14), {});
       bold = p.lay_out_single("Tarnwick", FontId::named(14, "strong"), {});
     });
@@ -110,6 +113,7 @@ TEST(Fonts, SystemFontsDrawEveryIconAndLoadOtherScriptsWhenNeeded) {
     EXPECT_GT(g.advance, 10);
   }
   EXPECT_FALSE(cyrillic.rows[0].glyphs[0].missing);  // baked once a text asked for it
+  for (const auto& g : cjk.rows[0].glyphs) EXPECT_FALSE(g.missing) << std::hex << unsigned(g.ch);
   EXPECT_GT(bold.size.x, regular.size.x);
 }
 

@@ -3,6 +3,7 @@
 // write a picture and end); `scene --check <png>` checks the picture.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -380,6 +381,19 @@ int check(const char* file) {
       std::snprintf(what, sizeof what, "icon glyph %zu is drawn", i);
       expect(dark >= 12, what);
     }
+    // The 10 pt chevron of the first group row reads as a chevron, not as a speck: the ink
+    // left of the program glyph spans at least 7 x 4 pixels.
+    int group_top = 50;
+    while (group_top < h && !(at(300, group_top)[0] == 0xf6 && at(300, group_top)[2] == 0xf9))
+      ++group_top;
+    int x_min = w, x_max = -1, y_min = h, y_max = -1;
+    for (int y = group_top; y < std::min(h, group_top + 28); ++y)
+      for (int x = 0; x < 26; ++x)
+        if (at(x, y)[0] < 0xb0) {
+          x_min = std::min(x_min, x), x_max = std::max(x_max, x);
+          y_min = std::min(y_min, y), y_max = std::max(y_max, y);
+        }
+    expect(x_max - x_min + 1 >= 7 && y_max - y_min + 1 >= 4, "the group row's chevron is legible");
   }
   stbi_image_free(px);
   return failures == 0 ? 0 : 1;
