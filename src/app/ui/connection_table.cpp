@@ -1,10 +1,9 @@
 #include "app/ui/connection_table.h"
 
-#include <array>
-
 #include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
+#include "app/ui/table_columns.h"
 #include "app/ui/table_rows.h"
 #include "base/path_text.h"
 #include "base/ui_language.h"
@@ -19,17 +18,10 @@ void table_header(gui::Ui& ui) {
   p.rect_filled(band, 0, palette::bar_fill);
   p.line_segment({band.min.x, band.max.y - 0.5f}, {band.max.x, band.max.y - 0.5f},
                  {1, palette::border});
-  const std::array<const char*, 6> captions{
-      tr("Programm / Ziel (DNS)", "Program / destination (DNS)"),
-      tr("IP-Adresse", "IP address"),
-      "Port",
-      tr("Standort", "Location"),
-      tr("Anbieter", "Provider"),
-      tr("Zuletzt", "Last seen")};
   const ColumnBounds x = column_bounds(band.min.x, band.width());
-  for (std::size_t k = 0; k < captions.size(); ++k)
-    paint_cell_text(p, column_cell(x, k, band), captions[k], strong_font(12.5f),
-                    palette::grey_text);
+  for (const ColumnSpec& c : table_columns)
+    paint_cell_text(p, column_cell(x, c.column, band), tr(c.caption_de, c.caption_en),
+                    strong_font(12.5f), palette::grey_text);
 }
 
 bool menu_entry(gui::Ui& ui, std::string_view glyph, const char* label) {

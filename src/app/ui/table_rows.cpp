@@ -12,6 +12,7 @@
 #include "app/ui/palette.h"
 #include "app/ui/row_texts.h"
 #include "app/ui/small_widgets.h"
+#include "app/ui/table_columns.h"
 #include "base/path_text.h"
 #include "net/address_class.h"
 
@@ -41,7 +42,7 @@ struct RowBox {
   gui::Rect span(float left, float right) const {
     return {{left, rect.min.y}, {right, rect.max.y}};
   }
-  gui::Rect cell(std::size_t k) const { return column_cell(x, k, rect); }
+  gui::Rect cell(Column c) const { return column_cell(x, c, rect); }
 };
 
 void bottom_line(const gui::Painter& p, const RowBox& box, gui::Color color) {
@@ -86,35 +87,34 @@ void paint_group_row(const GroupRow& row, const App& app, const gui::Response& r
   const float pw =
       paint_cell_text(p, box.span(x, std::min(x + 90, r.max.x - 8)),
                       "PID " + std::to_string(proc.pid), proportional(12), palette::light_grey);
-  x = std::max(x + pw + 16, box.x[1] + 8);
+  x = std::max(x + pw + 16, box.x.left(Column::Address) + 8);
   const float cw =
       paint_cell_text(p, box.span(x, std::min(x + 260, r.max.x - 8)),
                       group_counts_text(row.open, row.total, proc.alive), proportional(12.5f),
                       row.open > 0 ? palette::accent : palette::grey_text);
   if (proc.path) {
-    x = std::max(x + cw + 20, box.x[3] + 8);
+    x = std::max(x + cw + 20, box.x.left(Column::Location) + 8);
     paint_cell_text(p, box.span(x, r.max.x - 8), path_text(*proc.path), proportional(12),
                     palette::light_grey);
   }
 }
 
-void paint_port(const gui::Painter& p, const RowBox& box, std::uint16_t port, gui::Color main) {
-  const gui::Rect cell = box.cell(2);
+void paint_port(const gui::Painter& p, const gui::Rect& cell, float cy, std::uint16_t port,
+                gui::Color main) {
   const float pw = paint_cell_text(p, cell, std::to_string(port), proportional(13), main);
   const char* service = service_name(port);
   if (!service) return;
   const gui::LaidOutText laid = p.lay_out_single(service, proportional(12), palette::grey_text);
   // A service name is shown whole or not at all.
   if (pw + 6 + laid.size.x <= cell.width())
-    p.text({cell.min.x + pw + 6, box.cy - laid.size.y / 2}, laid);
+    p.text({cell.min.x + pw + 6, cy - laid.size.y / 2}, laid);
 }
 
-void paint_location(const gui::Painter& p, const RowBox& box, const GeoState& geo, bool open,
+void paint_location(const gui::Painter& p, gui::Rect cell, float cy, const GeoState& geo, bool open,
                     gui::Color main) {
-  gui::Rect cell = box.cell(3);
   if (const auto* found = std::get_if<geo_state::Found>(&geo);
       found && !found->info.country_code.empty()) {
-    const float bw = paint_badge(p, cell.min.x, box.cy, found->info.country_code,
+    const float bw = paint_badge(p, cell.min.x, cy, found->info.country_code,
                                  open ? palette::light_blue : closed_badge_fill,
                                  open ? palette::accent : palette::grey_text);
     cell.min.x += bw + 6;
@@ -145,15 +145,35 @@ void paint_connection_row(std::size_t index, const App& app, const gui::Response
   const GeoState geo = geo_for(*app.lookups.cache, conn.remote_ip);
   const gui::Color main = connection_text_color(conn);
 
-  const CellText name = connection_name_text(names, main);
-  paint_cell_text(p, box.span(r.min.x + 50, box.x[1] + 2), name.text, proportional(13.5f),
-                  name.color);
-  paint_cell_text(p, box.cell(1), to_string(conn.remote_ip), gui::FontId::monospace(12.5f), main);
-  paint_port(p, box, conn.remote_port, main);
-  paint_location(p, box, geo, open, main);
-  paint_cell_text(p, box.cell(4), provider_text(geo), proportional(13), main);
-  const CellText seen = last_seen_text(conn, std::chrono::steady_clock::now());
-  paint_cell_text(p, box.cell(5), seen.text, proportional(12.5f), seen.color);
+  for (const ColumnSpec& c : table_columns) {
+    switch (c.content) {
+      case CellContent::HostName: {
+        // From right of the state dot to just past the column's right boundary.
+        const CellText name = connection_name_text(names, main);
+        paint_cell_text(p, box.span(r.min.x + 50, box.x.right(c.column) + 2), name.text,
+                        proportional(13.5f), name.color);
+        break;
+      }
+      case CellContent::RemoteAddress:
+        paint_cell_text(p, box.cell(c.column), to_string(conn.remote_ip),
+                        gui::FontId::monospace(12.5f), main);
+        break;
+      case CellContent::PortAndService:
+        paint_port(p, box.cell(c.column), box.cy, conn.remote_port, main);
+        break;
+      case CellContent::CountryAndPlace:
+        paint_location(p, box.cell(c.column), box.cy, geo, open, main);
+        break;
+      case CellContent::Provider:
+        paint_cell_text(p, box.cell(c.column), provider_text(geo), proportional(13), main);
+        break;
+      case CellContent::LastSeen: {
+        const CellText seen = last_seen_text(conn, std::chrono::steady_clock::now());
+        paint_cell_text(p, box.cell(c.column), seen.text, proportional(12.5f), seen.color);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
