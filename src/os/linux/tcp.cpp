@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ constexpr auto kept_rows_life = std::chrono::seconds(1);
 struct TcpReader {
   std::mutex mutex;
   procfs::SocketOwners owners;
+  std::unique_ptr<procfs::RealProcFolder> folder;  // of the root the owners were found in
+  std::string owners_root;
   std::string text;
   std::vector<procfs::KernelTcpRow> rows;
   bool kept = false;  // `rows` are those of a too-small answer
@@ -100,7 +103,12 @@ std::uint32_t get_extended_tcp_table(void* table, std::uint32_t* size, bool orde
 
   r.inodes.resize(r.rows.size());
   for (std::size_t i = 0; i < r.rows.size(); ++i) r.inodes[i] = r.rows[i].inode;
-  r.owners.find(root, v6 ? 1 : 0, r.inodes, r.pids);
+  if (!r.folder || r.owners_root != root) {
+    r.owners = {};
+    r.folder = std::make_unique<procfs::RealProcFolder>(root);
+    r.owners_root = root;
+  }
+  r.owners.find(*r.folder, v6 ? 1 : 0, r.inodes, r.pids);
 
   auto* out = static_cast<unsigned char*>(table);
   put(out, std::uint32_t(r.rows.size()));
