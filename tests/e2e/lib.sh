@@ -8,6 +8,8 @@
 #   e2e_init "$@"                  # temp HOME/XDG folders, cleanup trap, default settings
 #   e2e_settings '{"lang": "En"}'  # optional: keys merged over the default settings file
 #   e2e_dns --cname=www.example,host.example   # optional: extra dnsmasq records
+#   e2e_start_listener             # optional: the listener first, to name its port in the
+#                                  # program's arguments
 #   e2e_start                      # Xvfb, dnsmasq, geo stand-in, listener, the program
 #   e2e_wait 10 'green>=100' 'bar_fill@0,0,400,40>=2000'   # until the window shows that
 #   e2e_key ctrl+2 ; e2e_type "text" ; e2e_click X Y       # X input, window coordinates
@@ -173,7 +175,7 @@ e2e_start() {
   e2e_start_xvfb
   e2e_start_dns
   e2e_start_geo
-  e2e_start_listener
+  [ -n "${E2E_LISTEN_PORT:-}" ] || e2e_start_listener
   export TARNWICK_PROC_ROOT=$E2E_WORK/proc LIBGL_ALWAYS_SOFTWARE=1
   "$E2E_PROGRAM" "$@" >"$E2E_WORK/program.stdout" 2>"$E2E_WORK/program.stderr" &
   E2E_PROGRAM_PID=$!
