@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app.h"
@@ -48,10 +49,13 @@ void fill(App& app, std::size_t connections) {
   app.monitor.poll_count = 100;
 }
 
-void BM_UiFrame(benchmark::State& state) {
+// One frame of both hooks; with `selected`, the detail panel of that connection beside the table.
+void ui_frame(benchmark::State& state, std::size_t connections,
+              std::optional<std::size_t> selected) {
   gui::HeadlessHarness harness;
   App app;
-  fill(app, static_cast<std::size_t>(state.range(0)));
+  fill(app, connections);
+  app.selected = selected;
   // The last refresh lies ahead, so that none falls due while the benchmark runs.
   app.last_poll = std::chrono::steady_clock::now() + std::chrono::hours(1);
   const auto frame = [&](gui::Root& root) {
@@ -62,8 +66,24 @@ void BM_UiFrame(benchmark::State& state) {
   harness.step(frame);
   for (auto _ : state) harness.step(frame);
   if (app.monitor.poll_count != 100) state.SkipWithError("a refresh ran");
+  if (app.selected != selected) state.SkipWithError("the selection changed");
+}
+
+void BM_UiFrame(benchmark::State& state) {
+  ui_frame(state, static_cast<std::size_t>(state.range(0)), std::nullopt);
 }
 BENCHMARK(BM_UiFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with an open connection selected whose DNS-cache name, reverse name and
+// location are known, so that the detail panel fills every card.
+void BM_UiFrameDetail(benchmark::State& state) {
+  ui_frame(state, 10000, 2);
+}
+const bool detail_registered = [] {
+  benchmark::RegisterBenchmark("BM_UiFrame/10000/detail", BM_UiFrameDetail)
+      ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace tarnwick

@@ -70,9 +70,13 @@ std::string ptr_text(const PtrState& ptr) {
 }
 
 std::string endpoint_text(const SocketAddr& addr) {
-  const std::string port = std::to_string(addr.port);
-  if (addr.ip.is_v4()) return to_string(addr.ip) + ":" + port;
-  return "[" + to_string(addr.ip) + "]:" + port;
+  std::string text;
+  if (!addr.ip.is_v4()) text += '[';
+  text += to_string(addr.ip);
+  if (!addr.ip.is_v4()) text += ']';
+  text += ':';
+  text += std::to_string(addr.port);
+  return text;
 }
 
 std::string local_sockets_text(const Connection& conn) {
