@@ -104,6 +104,16 @@ e2e_wait_line() {
   done
 }
 
+# Waits until the file has at least n lines matching the pattern; false after the timeout (s).
+e2e_wait_count() {
+  local file=$1 pattern=$2 n=$3 timeout=${4:-15}
+  local end=$(($(date +%s) + timeout))
+  until [ "$(grep -Ec "$pattern" "$file" 2>/dev/null)" -ge "$n" ]; do
+    [ "$(date +%s)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Extra dnsmasq options for the records a journey needs (before e2e_start).
 e2e_dns() { E2E_DNS_EXTRA+=("$@"); }
 
@@ -273,3 +283,100 @@ e2e_quit() {
 e2e_done() {
   echo "$E2E_NAME passed in $(awk -v s="$E2E_START_TIME" -v e="$(date +%s.%N)" 'BEGIN {printf "%.1f", e - s}') s"
 }
+
+# -- more about pictures
+# Captures the window and keeps the capture under a name, for e2e_diff.
+e2e_snap() {
+  e2e_capture
+  cp "$E2E_WORK/shot.xwd" "$E2E_WORK/$1.xwd"
+}
+# Prints "x y w h" around what changed between two named captures (region optional).
+e2e_diff() { python3 "$E2E_HERE/shot.py" diff "$E2E_WORK/$1.xwd" "$E2E_WORK/$2.xwd" "${@:3}"; }
+# Prints "left right" per group of columns holding the colour in a region of the last capture.
+e2e_spans() { python3 "$E2E_HERE/shot.py" spans "$E2E_WORK/shot.xwd" "$@"; }
+# Prints the number of pixels of a colour (region optional) in the last capture.
+e2e_count() { python3 "$E2E_HERE/shot.py" count "$E2E_WORK/shot.xwd" "$@"; }
+
+# Clicks at x y and waits until something opens there (a popup): sets E2E_POPUP to "x y w h"
+# of what changed outside the given region that was clicked (x,y,w,h of the clicked widget).
+e2e_open_popup() {
+  local x=$1 y=$2 end
+  e2e_snap before_popup
+  e2e_click "$x" "$y"
+  end=$(($(date +%s) + 10))
+  E2E_POPUP=
+  while [ -z "$E2E_POPUP" ]; do
+    [ "$(date +%s)" -lt "$end" ] || e2e_fail "nothing opened after the click at $x $y"
+    sleep 0.15
+    e2e_snap after_popup
+    E2E_POPUP=$(e2e_diff before_popup after_popup "0,$((y + 12)),$E2E_WIN_W,$E2E_WIN_H" || true)
+  done
+  # Once more, when the popup has settled (its first frame may still be growing).
+  sleep 0.2
+  e2e_snap after_popup
+  E2E_POPUP=$(e2e_diff before_popup after_popup "0,$((y + 12)),$E2E_WIN_W,$E2E_WIN_H" || echo "$E2E_POPUP")
+}
+
+# -- the made-up process folder
+# A new connection of a program: pid, remote address, remote port (established).
+e2e_add_connection() {
+  python3 - "$E2E_WORK/proc" "$1" "$2" "$3" <<'EOF2'
+import ipaddress, os, struct, sys
+proc, pid, remote, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+is_v6 = ":" in remote
+packed = ipaddress.ip_address(remote).packed
+hexed = "".join("%08X" % struct.unpack("<I", packed[i:i + 4])[0] for i in range(0, len(packed), 4))
+local = ipaddress.ip_address("2001:db8:ffff::15" if is_v6 else "10.0.2.15").packed
+local_hex = "".join("%08X" % struct.unpack("<I", local[i:i + 4])[0] for i in range(0, len(local), 4))
+path = os.path.join(proc, "net", "tcp6" if is_v6 else "tcp")
+lines = open(path).read().splitlines()
+inode = 5000 + len(lines)
+lines.append("%4d: %s:%04X %s:%04X 01 00000000:00000000 00:00000000 00000000  1000        0 %d 1 "
+             "0000000000000000 20 4 30 10 -1" % (len(lines) - 1, local_hex, 45000 + len(lines),
+                                                  hexed, port, inode))
+fd = os.path.join(proc, pid, "fd", str(100 + len(lines)))
+os.symlink("socket:[%d]" % inode, fd)
+open(path + ".new", "w").write("\n".join(lines) + "\n")
+os.replace(path + ".new", path)
+EOF2
+}
+
+# The later moment of the fixture: some connections closed, curl (pid 1511) gone.
+e2e_close_some() {
+  local f
+  for f in tcp tcp6; do
+    cp "$E2E_FIXTURES/proc_later/net/$f" "$E2E_WORK/proc/net/$f.new"
+    mv "$E2E_WORK/proc/net/$f.new" "$E2E_WORK/proc/net/$f"
+  done
+  rm -rf "$E2E_WORK/proc/1511"
+}
+
+# -- the window's known places
+# The menu button: the top panel's first item (10 pt margin left, 7 pt top, 36 × 30 pt).
+E2E_MENU_X=28
+E2E_MENU_Y=22
+
+# Prints the vertical centre of each line of text in a popup (E2E_POPUP), top to bottom.
+e2e_popup_lines() {
+  local x y w h
+  read -r x y w h <<<"$E2E_POPUP"
+  python3 "$E2E_HERE/shot.py" lines "$E2E_WORK/shot.xwd" dark_text~60 "$((x + 3)),$((y + 3)),$((w - 6)),$((h - 6))" |
+    awk '$2 - $1 >= 4 {print int(($1 + $2) / 2)}'
+}
+
+# Opens the main menu; E2E_POPUP is its place, E2E_MENU_LINES the centres of its entries.
+e2e_open_menu() {
+  e2e_open_popup "$E2E_MENU_X" "$E2E_MENU_Y"
+  mapfile -t E2E_MENU_LINES < <(e2e_popup_lines)
+  [ "${#E2E_MENU_LINES[@]}" -ge 8 ] || e2e_fail "the main menu shows ${#E2E_MENU_LINES[@]} entries"
+  E2E_MENU_X0=$(awk '{print $1 + 40}' <<<"$E2E_POPUP")
+}
+
+# Number of rows of a fill that spans the table, counted down the column at x (group rows).
+e2e_bands() {  # colour x
+  python3 "$E2E_HERE/shot.py" lines "$E2E_WORK/shot.xwd" "$1" "$2,0,1,$E2E_WIN_H" | awk '$2 - $1 >= 10' | wc -l
+}
+
+# The fill of a program's group row in the table, and of the grey badge of a closed row.
+E2E_GROUP_FILL='#f6f7f9'
+E2E_CLOSED_BADGE='#edeef2'

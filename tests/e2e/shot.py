@@ -8,9 +8,15 @@ A region is "x,y,w,h" in window pixels; without one the whole picture counts.
   shot.py png   <capture.xwd> <out.png>
   shot.py check <capture.xwd> <test>...     exit 1 naming each test that failed
       test:  colour[@x,y,w,h]>=N   (or <=N, ==N): pixels of that colour in the region
+  shot.py count <capture.xwd> <colour> [x,y,w,h]   prints how many pixels have that colour
   shot.py box   <capture.xwd> <colour> [x,y,w,h]   prints "x y w h" around those pixels
   shot.py lines <capture.xwd> <colour> x,y,w,h      prints "top bottom" of each band of rows
                                                     holding the colour (lines of text, rows)
+  shot.py spans <capture.xwd> <colour> x,y,w,h [gap]  prints "left right" of each group of
+                                                    columns holding the colour, groups closer
+                                                    than gap (default 1) joined (buttons in a bar)
+  shot.py diff  <before.xwd> <after.xwd> [x,y,w,h]  prints "x y w h" around the pixels that
+                                                    changed (a popup that opened)
 """
 import os
 import re
@@ -131,6 +137,17 @@ class Picture:
             f.write(chunk(b"IEND", b""))
 
 
+def bands(positions, gap):
+    """Sorted positions grouped where neighbours are at most gap apart: [first, last] each."""
+    groups = []
+    for p in positions:
+        if groups and p <= groups[-1][1] + gap:
+            groups[-1][1] = p
+        else:
+            groups.append([p, p])
+    return groups
+
+
 TEST = re.compile(r"^([#\w~]+)(?:@([-\d.,]+))?(>=|<=|==)(\d+)$")
 
 
@@ -154,6 +171,8 @@ def main(argv):
         if failed:
             print("picture check failed: " + "; ".join(failed), file=sys.stderr)
             return 1
+    elif command == "count":
+        print(picture.count(parse_colour(argv[3]), picture.region(argv[4] if len(argv) > 4 else "")))
     elif command == "box":
         points = list(picture.matches(parse_colour(argv[3]),
                                       picture.region(argv[4] if len(argv) > 4 else "")))
@@ -164,14 +183,28 @@ def main(argv):
     elif command == "lines":
         rows = sorted({y for _, y in picture.matches(parse_colour(argv[3]),
                                                      picture.region(argv[4]))})
-        bands = []
-        for y in rows:
-            if bands and y <= bands[-1][1] + 1:
-                bands[-1][1] = y
-            else:
-                bands.append([y, y])
-        for top, bottom in bands:
+        for top, bottom in bands(rows, 1):
             print(top, bottom)
+    elif command == "spans":
+        gap = int(argv[5]) if len(argv) > 5 else 1
+        columns = sorted({x for x, _ in picture.matches(parse_colour(argv[3]),
+                                                        picture.region(argv[4]))})
+        for left, right in bands(columns, gap):
+            print(left, right)
+    elif command == "diff":
+        after = Picture(argv[3])
+        x0, y0, w, h = picture.region(argv[4] if len(argv) > 4 else "")
+        xs, ys = [], []
+        for r in range(y0, y0 + h):
+            a = picture.values[r * picture.width + x0:r * picture.width + x0 + w]
+            b = after.values[r * after.width + x0:r * after.width + x0 + w]
+            if a != b:
+                changed = [i for i in range(w) if a[i] != b[i]]
+                xs += [x0 + changed[0], x0 + changed[-1]]
+                ys.append(r)
+        if not ys:
+            return 1
+        print(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
     else:
         sys.exit(__doc__)
     return 0

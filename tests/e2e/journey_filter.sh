@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Two words typed into the filter field (Ctrl+F) leave only the rows that match both; the
+# clear button beside the field empties it again.
+# Usage: filter.sh <program> <output folder>
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start
+e2e_wait 20 'green>=200' 'light_blue>=500'
+open_rows() {  # the green dots of open rows, down the table's first column
+  python3 "$E2E_HERE/shot.py" lines "$E2E_WORK/shot.xwd" green "25,50,30,$((E2E_WIN_H - 90))" | wc -l
+}
+[ "$(open_rows)" -ge 15 ] || e2e_fail "fewer than 15 open rows at the start"
+
+e2e_key ctrl+f
+e2e_type "mail imap"
+# Only thunderbird's connection to its IMAP server: one group row, one open row.
+e2e_wait 10 "$E2E_GROUP_FILL<=45000" "$E2E_GROUP_FILL>=20000"
+[ "$(e2e_bands "$E2E_GROUP_FILL" 300)" -eq 1 ] || e2e_fail "more than one group matches both words"
+[ "$(open_rows)" -eq 1 ] || e2e_fail "$(open_rows) rows match both words, wanted 1"
+e2e_keep filtered
+
+# The filter field is the widest white field in the top bar, above its text; the clear
+# button follows it.
+read -r field_left field_right < <(e2e_spans white "0,11,$E2E_WIN_W,1" |
+  awk '{print $2 - $1, $1, $2}' | sort -n | tail -n 1 | cut -d' ' -f2-)
+[ $((field_right - field_left)) -ge 130 ] || e2e_fail "no filter field in the top bar"
+e2e_click $((field_right + 14)) 22
+e2e_wait 5 "$E2E_GROUP_FILL>=150000"
+[ "$(e2e_bands "$E2E_GROUP_FILL" 300)" -eq 7 ] || e2e_fail "the clear button did not empty the filter"
+[ "$(open_rows)" -ge 15 ] || e2e_fail "the rows did not come back"
+e2e_quit
+e2e_done
