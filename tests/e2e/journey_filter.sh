@@ -19,9 +19,9 @@ e2e_wait 10 "$E2E_GROUP_FILL<=45000" "$E2E_GROUP_FILL>=20000"
 [ "$(open_rows)" -eq 1 ] || e2e_fail "$(open_rows) rows match both words, wanted 1"
 e2e_keep filtered
 
-# The filter field is the widest white field in the top bar, above its text; the clear
-# button follows it.
-read -r field_left field_right < <(e2e_spans white "0,11,$E2E_WIN_W,1" |
+# The filter field is the widest white field in the top bar (looked for above its text); the
+# clear button follows it.
+read -r field_left field_right < <(for y in 12 13 14 15 16; do e2e_spans white "0,$y,$E2E_WIN_W,1"; done |
   awk '{print $2 - $1, $1, $2}' | sort -n | tail -n 1 | cut -d' ' -f2-)
 [ $((field_right - field_left)) -ge 130 ] || e2e_fail "no filter field in the top bar"
 e2e_click $((field_right + 14)) 22

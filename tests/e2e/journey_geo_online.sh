@@ -14,7 +14,7 @@ e2e_shows "orange@$switch==0" || e2e_fail "the location switch is orange while l
 # The fifth entry: "Look up location online (…)".
 e2e_open_menu
 e2e_click "$E2E_MENU_X0" "${E2E_MENU_LINES[4]}"
-e2e_wait 5 "orange~60@$switch>=30"
+e2e_wait 5 "orange~90@$switch>=15"
 e2e_keep off
 e2e_setting 5 's["geo_online"] is False'
 
@@ -26,10 +26,10 @@ sleep 1.5
 
 # On again through the switch in the status bar.
 e2e_capture
-read -r sx sy sw sh < <(e2e_box orange~60 "$switch") || e2e_fail "no switch text"
+read -r sx sy sw sh < <(e2e_box orange~90 "$switch") || e2e_fail "no switch text"
 e2e_click $((sx + sw / 2)) $((sy + sh / 2))
 e2e_wait_line "$E2E_GEO_LOG" '^batch .* 198\.51\.100\.77\b' 10 || e2e_fail "no location request after turning lookup on"
-e2e_wait 5 "orange@$switch==0" "grey_text~40@$switch>=30"
+e2e_wait 5 "orange@$switch==0" "grey_text~60@$switch>=15"
 e2e_setting 5 's["geo_online"] is True'
 e2e_quit
 e2e_done

@@ -35,7 +35,7 @@ e2e_setting 5 's["show_closed"] is True'
 # The toolbar at the right end: the pause button, and left of it the remove-closed button.
 e2e_move $((E2E_WIN_W / 2)) $((E2E_WIN_H - 2))
 e2e_capture
-mapfile -t buttons < <(e2e_spans dark_text~60 "$((E2E_WIN_W - 400)),8,400,28" 12)
+mapfile -t buttons < <(e2e_spans dark_text~60 "$((E2E_WIN_W - 400)),8,400,28" 20)
 [ "${#buttons[@]}" -ge 2 ] || e2e_fail "no toolbar buttons found"
 read -r left right <<<"${buttons[-2]}"
 e2e_click $(((left + right) / 2)) 22
