@@ -15,8 +15,9 @@ void Ui::menu_scope(const Content& content, Id popup_id, bool root_menu, float m
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   const int level = g.BeginPopupStack.Size - 1;
   // The menu under the pointer takes the focus, so that its entries react (a menu and its
-  // submenu are separate popups).
-  if (g.HoveredWindow == w && g.NavWindow != w) ImGui::FocusWindow(w);
+  // submenu are separate popups). Only the focus moves: focusing the window as a click does
+  // would also close the submenu that the pointer is opening from this menu.
+  if (g.HoveredWindow == w && g.NavWindow != w) g.NavWindow = w;
   // Entries take the width of the widest one (known from the frame before).
   const float width = std::max(min_width, w->ContentSize.x);
   const Vec2 start = vec(w->DC.CursorStartPos);

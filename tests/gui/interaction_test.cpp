@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
 #include <cmath>
 
 #include "gui/headless.h"
@@ -132,6 +134,36 @@ TEST(Interaction, SubmenuOpensBesideItsEntryAndAChoiceClosesTheWholeMenu) {
   EXPECT_EQ(chosen, 1);
   EXPECT_FALSE(h.find_text("About"));
   EXPECT_FALSE(h.find_text("English"));
+}
+
+// A submenu opened by the pointer resting on its entry stays open. Were it closed and opened
+// again in every frame, it would never be seen: a popup is hidden in the frame it opens in.
+TEST(Interaction, SubmenuStaysOpenWhileThePointerRestsOnItsEntry) {
+  HeadlessHarness h;
+  Response button;
+  int drawn = 0, appearing = 0;
+  auto frame = [&](Root& root) {
+    root.central_panel({}, [&](Ui& ui) {
+      button = ui.menu_button(MenuButton(Button(RichText("Menu"))), [&](Ui& menu) {
+        menu.button("About");
+        menu.submenu(RichText("Language"), [&](Ui& sub) {
+          ++drawn;
+          appearing += ImGui::IsWindowAppearing();
+          sub.radio(false, "English");
+        });
+      });
+    });
+  };
+  h.step(frame);
+  h.click(button.rect.center());
+  h.run(frame);
+  const auto entry = h.find_text("Language");
+  ASSERT_TRUE(entry);
+  h.move_pointer(entry->rect.center());
+  h.run(frame);
+  for (int i = 0; i < 4; ++i) h.step(frame);
+  EXPECT_GE(drawn, 5);
+  EXPECT_EQ(appearing, 1);
 }
 
 TEST(Interaction, DisabledWidgetsTakeNoClicks) {
