@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/ui/check_page.h"
 #include "app/ui/connection_table.h"
+#include "app/ui/detail_panel.h"
 #include "app/ui/palette.h"
 #include "base/ui_language.h"
 #include "gui/headless.h"
+#include "gui/panels.h"
 
 namespace tarnwick::test {
 
@@ -67,7 +70,21 @@ class TableFixture : public ::testing::Test {
     ++app.lookups.cache->version;
   }
 
-  void draw(gui::Root& root) { app.ui(root); }
+  // The page alone fills the window (the table with the detail panel, or the check page),
+  // unless the test looks at the whole window.
+  void draw(gui::Root& root) {
+    if (whole_window) {
+      app.ui(root);
+      return;
+    }
+    if (app.page == Page::Check) {
+      root.central_panel(gui::Frame{}, [&](gui::Ui& ui) { check_page(app, ui); });
+      return;
+    }
+    detail_side_panel(app, root);
+    root.central_panel(gui::Frame{}.with_fill(palette::white),
+                       [&](gui::Ui& ui) { connection_table(app, ui); });
+  }
   void frame() {
     harness.step([&](gui::Root& root) { draw(root); });
   }
@@ -96,6 +113,7 @@ class TableFixture : public ::testing::Test {
   const TimePoint now = std::chrono::steady_clock::now();
   const IpAddr local_ip = IpAddr::v4(10, 0, 0, 2);
   App app;
+  bool whole_window = false;
   std::vector<std::string> checks;  // queries of the checks started
   gui::HeadlessHarness harness;
 };
