@@ -54,21 +54,24 @@ class Shortcuts : public TableFixture {
     app.help_open = s.help_open;
     app.focus_check_input = s.focus_check_input;
   }
+  // A focus request for the address field counts whether or not the check page took it.
   State state() const {
-    return {app.page,      app.selected,          app.filter,    app.paused,
-            app.help_open, app.focus_check_input, filter_focused};
+    return {app.page,      app.selected, app.filter,    app.paused,
+            app.help_open, app.focus_check_input || check_focused, filter_focused};
   }
   // Draws the window and notes what of the keys' presses is still in the input afterwards.
   void draw(gui::Root& root) {
     app.ui(root);
     if (root.input().focused() == filter_field_id) filter_focused = true;
+    if (root.input().focused() == gui::Id::from("check_input")) check_focused = true;
     for (const auto& press : root.input().key_presses()) left.push_back(press.key);
   }
-  void frames() {
-    harness.run([&](gui::Root& root) { draw(root); });
+  void frames(gui::HeadlessHarness& h) {
+    h.run([&](gui::Root& root) { draw(root); });
   }
 
   bool filter_focused = false;
+  bool check_focused = false;
   std::vector<Key> left;
 };
 
@@ -186,12 +189,13 @@ TEST_F(Shortcuts, EachCombinationActsAsDescribedAndIsTakenFromTheInput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    gui::HeadlessHarness h;  // no focus or popup left from the case before
     set(c.before);
-    frames();
-    filter_focused = false;
+    frames(h);
+    filter_focused = check_focused = false;
     left.clear();
-    c.press(harness);
-    frames();
+    c.press(h);
+    frames(h);
     EXPECT_EQ(state(), c.after);
     std::vector<Key> reached;
     for (Key k : left)
@@ -202,7 +206,7 @@ TEST_F(Shortcuts, EachCombinationActsAsDescribedAndIsTakenFromTheInput) {
 
 TEST_F(Shortcuts, SelectionPastTheListIsCleared) {
   app.selected = 5;
-  frames();
+  frames(harness);
   EXPECT_FALSE(app.selected.has_value());
 }
 
