@@ -7,16 +7,19 @@ e2e_init "$@"
 e2e_start
 W=$E2E_WIN_W
 H=$E2E_WIN_H
-panel="$((W - 330)),0,320,$H"
+# Between the window's top and bottom bars.
+panel="$((W - 330)),60,320,$((H - 110))"
 e2e_wait 20 'green>=200' 'light_blue>=500' "bar_fill@$panel<=12000"
 
 # The first connection row lies under the first group row (the group rows' fill, #f6f7f9).
 read -r _ group_bottom < <(e2e_lines '#f6f7f9' "300,0,1,$H")
 row_y=$((group_bottom + 14))
 e2e_click 300 "$row_y"
-e2e_wait 10 "bar_fill@$panel>=20000" "white@$panel>=60000" "accent@$panel>=2000" \
-  'accent@0,0,6,'"$H"'>=20'
+e2e_wait 10 "bar_fill@$panel>=20000" "white@$panel>=60000" 'accent@0,0,6,'"$H"'>=20'
 e2e_keep open
+# Its accent button at the end of the panel.
+for _ in 1 2 3 4 5 6 7 8 9 10; do e2e_click $((W - 170)) $((H / 2)) 5; done
+e2e_wait 10 "accent@$panel>=2000"
 # Out of the double-click time, then the same row again.
 sleep 0.6
 e2e_click 300 "$row_y"

@@ -9,10 +9,14 @@ export TARNWICK_DEMO=detail
 e2e_start
 W=$E2E_WIN_W
 H=$E2E_WIN_H
-panel="$((W - 330)),0,320,$H"
-# The panel's grey fill around its white cards, its accent button, the table's selection bar.
-e2e_wait 30 "bar_fill@$panel>=20000" "white@$panel>=60000" "accent@$panel>=2000" \
-  "border@$panel>=800" 'accent@0,0,6,'"$H"'>=40'
+# Between the window's top and bottom bars.
+panel="$((W - 330)),60,320,$((H - 110))"
+# The panel's grey fill around its white cards, the table's selection bar; then, scrolled to
+# its end, its accent button.
+e2e_wait 30 "bar_fill@$panel>=20000" "white@$panel>=60000" "border@$panel>=800" \
+  'accent@0,0,6,'"$H"'>=40'
+for _ in 1 2 3 4 5 6 7 8 9 10; do e2e_click $((W - 170)) $((H / 2)) 5; done
+e2e_wait 10 "accent@$panel>=2000"
 e2e_keep panel
 
 e2e_quit

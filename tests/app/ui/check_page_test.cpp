@@ -1,4 +1,4 @@
-// The check page drawn by the UI hook from check states made by hand, with a check starter
+// The check page drawn in the central panel from check states made by hand, with a check starter
 // that only records what it was asked to check.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/ui/check_page.h"
 #include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "base/ui_language.h"
@@ -67,8 +68,14 @@ class CheckPage : public ::testing::Test {
     std::lock_guard lock(app.check->mutex);
     return app.check->state;
   }
+  // The page alone in the central panel, as the UI hook places it.
+  void draw(gui::Root& root) {
+    root.central_panel(
+        gui::Frame{}.with_fill(palette::bar_fill).with_inner_margin({16, 16, 12, 12}),
+        [&](gui::Ui& ui) { check_page(app, ui); });
+  }
   void frame() {
-    harness.step([&](gui::Root& root) { app.ui(root); });
+    harness.step([&](gui::Root& root) { draw(root); });
   }
   void show(CheckState s) {
     set_state(std::move(s));
@@ -76,7 +83,7 @@ class CheckPage : public ::testing::Test {
     frame();  // grids settle their column widths
   }
   void run() {
-    harness.run([&](gui::Root& root) { app.ui(root); });
+    harness.run([&](gui::Root& root) { draw(root); });
   }
   // Frames without input, so that the next click is not taken for the second of a double click.
   void pause() {

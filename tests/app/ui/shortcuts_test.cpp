@@ -56,8 +56,9 @@ class Shortcuts : public TableFixture {
   }
   // A focus request for the address field counts whether or not the check page took it.
   State state() const {
-    return {app.page,      app.selected, app.filter,    app.paused,
-            app.help_open, app.focus_check_input || check_focused, filter_focused};
+    return {app.page,      app.selected,  app.filter,
+            app.paused,    app.help_open, app.focus_check_input || check_focused,
+            filter_focused};
   }
   // Draws the window and notes what of the keys' presses is still in the input afterwards.
   void draw(gui::Root& root) {

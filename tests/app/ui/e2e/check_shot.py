@@ -72,9 +72,13 @@ def separator_failures(rows):
     connection_line = named("app/ui/table_rows.cpp", "connection_line")
     xs = range(10, 1200, 7)
     out = []
-    header_end = next((y for y, row in enumerate(rows) if row[300] != bar_fill), None)
-    if header_end is None or header_end < 20:
-        return ["no header band at the top"]
+    # The table's header band sits right above the first group row, below the window's top bar.
+    first_group = next((y for y, row in enumerate(rows) if row[300] == colour("#f6f7f9")), None)
+    header_end = None
+    if first_group is not None:
+        header_end = max((y for y in range(first_group) if rows[y][300] == border), default=None)
+    if header_end is None or any(rows[y][300] != bar_fill for y in range(header_end - 20, header_end)):
+        return ["no header band above the first group row"]
     line = [rows[header_end][x] for x in xs]
     if any(p != border for p in line) or rows[header_end + 1][300] == border:
         out.append("header line at y=%d is not one row of %s: %s" %
