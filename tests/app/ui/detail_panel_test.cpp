@@ -333,7 +333,60 @@ TEST_F(DetailPanel, CheckAddressChecksTheOldestNameElseTheAddress) {
     frame();
     EXPECT_FALSE(panel_shown());  // the check page from the next frame on
     EXPECT_EQ(app.selected, selected);
+    app.page = Page::Connections;
+    frame();
+    EXPECT_TRUE(panel_shown());  // back on the connections page, the panel is there again
   }
+}
+
+TEST_F(DetailPanel, FourCardsSpanThePanelInOrderAboveTheActions) {
+  select_one(a1, 443, {TcpState::Established}, std::nullopt);  // the shortest program card
+  frame();
+  std::vector<DrawnItem> cards;
+  for (const auto& d : harness.drawn())
+    if (d.kind == DrawnItem::Kind::Rect && d.color == palette::white && d.rect.min.x > 1240 - 340)
+      cards.push_back(d);
+  ASSERT_EQ(cards.size(), 4u);
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    EXPECT_FLOAT_EQ(cards[k].rect.min.x, 1240 - 340 + 14);
+    EXPECT_NEAR(cards[k].rect.width(), 340 - 28, 12);  // less a scroll bar, when one shows
+    EXPECT_FLOAT_EQ(cards[k].rect.width(), cards[0].rect.width());
+    if (k > 0) EXPECT_GT(cards[k].rect.min.y, cards[k - 1].rect.max.y + 8);
+  }
+  const std::array<const char*, 4> inside{"firefox", "Destination", "Server location", "History"};
+  for (std::size_t k = 0; k < inside.size(); ++k) {
+    const auto t = exact(inside[k]);
+    ASSERT_TRUE(t) << inside[k];
+    EXPECT_GE(t->rect.min.y, cards[k].rect.min.y + 10) << inside[k];
+    EXPECT_LE(t->rect.max.y, cards[k].rect.max.y) << inside[k];
+  }
+  EXPECT_GT(text("Check address").rect.min.y, cards[3].rect.max.y + 14);
+}
+
+TEST_F(DetailPanel, CardsScrollInALowWindow) {
+  gui::HeadlessHarness low({{640, 400}, 1});
+  select_one(a1, 443, {TcpState::Established});
+  set_names(a1, {"one.example"}, ptr_state::Name{"edge.example.net"});
+  set_geo(a1, geo_state::Found{GeoInfo{"Germany", "DE", "Hesse", "Frankfurt am Main",
+                                       "Example Carrier GmbH", "Example Cloud", "AS64500", 50.1,
+                                       8.7, true}});
+  const auto draw = [&](gui::Root& root) { app.ui(root); };
+  const auto button = [&] {
+    for (const auto& d : low.drawn())
+      if (d.kind == DrawnItem::Kind::Text && d.text == "Check address") return d;
+    ADD_FAILURE() << "no button";
+    return DrawnItem{};
+  };
+  low.step(draw);
+  low.step(draw);
+  EXPECT_GT(button().rect.min.y, 400);  // below the window, out of sight
+  for (int i = 0; i < 6; ++i) low.scroll({640 - 150, 300}, 5);
+  low.run(draw);
+  const DrawnItem shown = button();
+  ASSERT_LT(shown.rect.max.y, 400);
+  low.click(shown.rect.center());
+  low.run(draw);
+  EXPECT_EQ(checks, std::vector<std::string>{"one.example"});
 }
 
 TEST_F(DetailPanel, CopyIpPutsTheAddressOnTheClipboard) {
