@@ -1,6 +1,7 @@
 // The adapter's style translated into the toolkit's style.
 #include <imgui.h>
 
+#include "app/ui/palette.h"
 #include "gui/driver.h"
 
 namespace tarnwick::gui {
@@ -38,7 +39,7 @@ void Driver::apply_style() {
   s.WindowMinSize = ImVec2(1, 1);
   s.DisplaySafeAreaPadding = ImVec2(0, 0);
   s.Colors[ImGuiCol_Text] = to_vec4(v.widgets.noninteractive.fg_stroke.color);
-  s.Colors[ImGuiCol_TextDisabled] = to_vec4(Color::hex(0xa0a5ae));
+  s.Colors[ImGuiCol_TextDisabled] = to_vec4(palette::light_grey);
   s.Colors[ImGuiCol_WindowBg] = to_vec4(v.panel_fill);
   s.Colors[ImGuiCol_ChildBg] = to_vec4(Color::transparent());
   s.Colors[ImGuiCol_PopupBg] = to_vec4(v.window_fill);

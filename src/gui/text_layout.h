@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ui/palette.h"
 #include "gui/fonts.h"
 #include "gui/geometry.h"
 
@@ -13,7 +14,7 @@ namespace tarnwick::gui {
 // How one section of a text layout is drawn.
 struct TextFormat {
   FontId font;
-  Color color = Color::hex(0x23262b);
+  Color color = palette::dark_text;
   float leading_space = 0;  // points before the section (on the row where it starts)
 };
 

@@ -2,6 +2,8 @@
 #include <array>
 
 #include "gui/theme.h"
+
+#include "app/ui/glyphs.h"
 #include "os/env.h"
 
 #ifndef _WIN32
@@ -43,29 +45,29 @@ std::optional<FontData> windows_font(std::string_view name) {
 // Glyphs of the free Material Icons font for the private-use code points of the Windows icon
 // font that the interface draws: shown as → the Material glyph of the same meaning.
 constexpr GlyphRemap material_icons[] = {
-    {0xE700, 0xE5D2},  // menu
-    {0xE707, 0xE55F},  // map pin (place)
+    {glyph::code_point(glyph::menu), 0xE5D2},     // menu
+    {glyph::code_point(glyph::map_pin), 0xE55F},  // map pin (place)
     // The chevrons of the group rows: Material's marks fill half of their square, where the
     // Windows chevrons span nearly all of theirs.
-    {0xE70D, 0xE5CF, 1.7f},  // chevron down (expand_more)
-    {0xE711, 0xE5CD},        // cancel (close)
-    {0xE71D, 0xE5C3},        // all apps (apps): program without icon
-    {0xE721, 0xE8B6},        // search
-    {0xE72A, 0xE5C8},        // forward (arrow_forward)
-    {0xE72C, 0xE5D5},        // refresh
-    {0xE74D, 0xE872},        // delete
-    {0xE768, 0xE037},        // play (play_arrow)
-    {0xE769, 0xE034},        // pause
-    {0xE76C, 0xE5CC, 1.7f},  // chevron right
-    {0xE774, 0xE80B},        // globe (public)
-    {0xE7BA, 0xE002},        // warning
-    {0xE7EF, 0xEF3D},        // admin (admin_panel_settings)
-    {0xE81C, 0xE889},        // history
-    {0xE838, 0xE2C8},        // folder open
-    {0xE8C8, 0xE14D},        // copy (content_copy)
-    {0xE946, 0xE88E},        // info
-    {0xE968, 0xEB2F},        // network (lan)
-    {0xF2B7, 0xE8E2},        // language (translate)
+    {glyph::code_point(glyph::chevron_down), 0xE5CF, 1.7f},  // chevron down (expand_more)
+    {glyph::code_point(glyph::cancel), 0xE5CD},              // cancel (close)
+    {glyph::code_point(glyph::program), 0xE5C3},        // all apps (apps): program without icon
+    {glyph::code_point(glyph::search), 0xE8B6},         // search
+    {glyph::code_point(glyph::arrow_forward), 0xE5C8},  // forward (arrow_forward)
+    {glyph::code_point(glyph::refresh), 0xE5D5},        // refresh
+    {glyph::code_point(glyph::remove), 0xE872},         // delete
+    {glyph::code_point(glyph::play), 0xE037},           // play (play_arrow)
+    {glyph::code_point(glyph::pause), 0xE034},          // pause
+    {glyph::code_point(glyph::chevron_right), 0xE5CC, 1.7f},  // chevron right
+    {glyph::code_point(glyph::globe), 0xE80B},                // globe (public)
+    {glyph::code_point(glyph::warning), 0xE002},              // warning
+    {glyph::code_point(glyph::admin), 0xEF3D},                // admin (admin_panel_settings)
+    {glyph::code_point(glyph::history), 0xE889},              // history
+    {glyph::code_point(glyph::folder), 0xE2C8},               // folder open
+    {glyph::code_point(glyph::copy), 0xE14D},                 // copy (content_copy)
+    {glyph::code_point(glyph::info), 0xE88E},                 // info
+    {glyph::code_point(glyph::network), 0xEB2F},              // network (lan)
+    {glyph::code_point(glyph::language), 0xE8E2},             // language (translate)
 };
 
 struct Candidate {

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/app_services.h"
+#include "app/ui/palette.h"
 #include "build_config.h"
 #include "gui/style.h"
 #include "support/dns_server.h"
@@ -132,7 +133,7 @@ TEST_F(AppCreate, PlainStart) {
   EXPECT_FALSE(app.lookups.geo_online->load());
 
   EXPECT_EQ(recording.fonts, 1);
-  EXPECT_EQ(recording.style().visuals.panel_fill, gui::Color::hex(0xf7f8fa));
+  EXPECT_EQ(recording.style().visuals.panel_fill, palette::bar_fill);
   ASSERT_EQ(recording.textures.size(), 1u);
   EXPECT_EQ(recording.textures[0].name, "logo");
   EXPECT_EQ(recording.textures[0].width, 256);

@@ -11,8 +11,8 @@ H=$E2E_WIN_H
 panel="$((W - 330)),60,320,$((H - 110))"
 e2e_wait 20 'green>=200' 'light_blue>=500' "bar_fill@$panel<=12000"
 
-# The first connection row lies under the first group row (the group rows' fill, #f6f7f9).
-read -r _ group_bottom < <(e2e_lines '#f6f7f9' "300,0,1,$H")
+# The first connection row lies under the first group row.
+read -r _ group_bottom < <(e2e_lines group_fill "300,0,1,$H")
 row_y=$((group_bottom + 14))
 e2e_click 300 "$row_y"
 e2e_wait 10 "bar_fill@$panel>=20000" "white@$panel>=60000" 'accent@0,0,6,'"$H"'>=20'

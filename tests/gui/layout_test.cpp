@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ui/palette.h"
 #include "gui/headless.h"
 #include "gui/ui.h"
 
@@ -48,7 +49,7 @@ TEST(Layout, TopDownColumnsCentreAndFramesWrapTheirContent) {
     card = ui.frame(Frame{}
                         .with_inner_margin({12, 12, 10, 10})
                         .with_fill(Color::white())
-                        .with_stroke({1, Color::hex(0xdee0e5)})
+                        .with_stroke({1, palette::border})
                         .with_rounding(8),
                     [&](Ui& c) {
                       c.set_min_width(c.available_width());

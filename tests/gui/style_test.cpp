@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ui/palette.h"
 #include "gui/headless.h"
 #include "gui/theme.h"
 #include "gui/ui.h"
@@ -26,32 +27,27 @@ TEST(Style, LightStyleOfTheProgram) {
     float expansion;
   };
   const Widgets& w = s.visuals.widgets;
-  const Color dark = Color::hex(0x23262b);
+  const Color dark = palette::dark_text;
   const Row rows[] = {
       {w.noninteractive,
-       {1, Color::hex(0xdee0e5)},
+       {1, palette::border},
        {1, dark},
        Color::hex(0xf8f8f8),
        Color::hex(0xf8f8f8),
        0},
-      {w.inactive, {0, {}}, {1, dark}, Color::hex(0xe8eaee), Color::transparent(), 0},
+      {w.inactive, {0, {}}, {1, dark}, palette::widget_fill, Color::transparent(), 0},
       {w.hovered,
-       {1, Color::hex(0xcdd0d6)},
+       {1, palette::hover_frame},
        {1.5f, dark},
-       Color::hex(0xe8eaee),
-       Color::hex(0xe8eaee),
+       palette::widget_fill,
+       palette::widget_fill,
        0},
-      {w.active,
-       {1, Color::hex(0xbec2c9)},
-       {1.5f, dark},
-       Color::hex(0xdee0e5),
-       Color::hex(0xdee0e5),
-       0},
+      {w.active, {1, palette::pressed_frame}, {1.5f, dark}, palette::border, palette::border, 0},
       {w.open,
        {1, Color::hex(0xa0a0a0)},
        {1, Color::black()},
-       Color::hex(0xe8eaee),
-       Color::hex(0xe8eaee),
+       palette::widget_fill,
+       palette::widget_fill,
        0},
   };
   for (const auto& r : rows) {
@@ -66,16 +62,16 @@ TEST(Style, LightStyleOfTheProgram) {
     EXPECT_EQ(r.got.expansion, r.expansion);
   }
   const Visuals& v = s.visuals;
-  EXPECT_EQ(v.window_stroke, (Stroke{1, Color::hex(0xdee0e5)}));
+  EXPECT_EQ(v.window_stroke, (Stroke{1, palette::border}));
   EXPECT_EQ(v.window_fill, Color::white());
   EXPECT_EQ(v.window_rounding, 10);
   EXPECT_EQ(v.menu_rounding, 8);
-  EXPECT_EQ(v.panel_fill, Color::hex(0xf7f8fa));
+  EXPECT_EQ(v.panel_fill, palette::bar_fill);
   EXPECT_EQ(v.text_cursor, (Stroke{2, dark}));
-  EXPECT_EQ(v.selection.bg_fill, Color::hex(0xe4eefd));
-  EXPECT_EQ(v.selection.stroke, (Stroke{1.5f, Color::hex(0x1155cc)}));
-  EXPECT_EQ(v.hyperlink_color, Color::hex(0x1155cc));
-  EXPECT_EQ(v.faint_bg_color, Color::hex(0xedeef2));
+  EXPECT_EQ(v.selection.bg_fill, palette::selected_fill);
+  EXPECT_EQ(v.selection.stroke, (Stroke{1.5f, palette::accent}));
+  EXPECT_EQ(v.hyperlink_color, palette::accent);
+  EXPECT_EQ(v.faint_bg_color, palette::badge_grey);
   EXPECT_EQ(v.extreme_bg_color, Color::white());
 }
 
@@ -97,14 +93,14 @@ TEST(Style, ButtonAtRestAndHovered) {
   h.step(frame);
   EXPECT_TRUE(rects().empty());
   ASSERT_TRUE(h.find_text("Pause"));
-  EXPECT_EQ(h.find_text("Pause")->color, Color::hex(0x23262b));
+  EXPECT_EQ(h.find_text("Pause")->color, palette::dark_text);
   EXPECT_GE(button.rect.height(), 28);
   h.move_pointer(button.rect.center());
   h.run(frame);
   const auto r = rects();
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].color, Color::hex(0xe8eaee));
-  EXPECT_EQ(r[1].color, Color::hex(0xcdd0d6));
+  EXPECT_EQ(r[0].color, palette::widget_fill);
+  EXPECT_EQ(r[1].color, palette::hover_frame);
 }
 
 }  // namespace

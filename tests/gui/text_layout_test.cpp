@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/ui/glyphs.h"
+#include "app/ui/palette.h"
 #include "gui/headless.h"
 #include "gui/ui.h"
 
@@ -97,14 +99,14 @@ TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAllowed) {
 TEST(TextLayout, SectionsKeepTheirFontsColoursAndLeadingGap) {
   HeadlessHarness h;
   TextLayout l;
-  l.append("\uE700", 0, {FontId::named(15, "icons"), Color::hex(0x23262b), 0});
-  l.append("Menu", 7, {FontId::proportional(14), Color::hex(0x1155cc), 0});
+  l.append(glyph::menu, 0, {FontId::named(15, "icons"), palette::dark_text, 0});
+  l.append("Menu", 7, {FontId::proportional(14), palette::accent, 0});
   const LaidOutText t = lay_out(h, l);
   ASSERT_EQ(t.rows.size(), 1u);
   const auto& g = t.rows[0].glyphs;
   ASSERT_EQ(g.size(), 5u);
   EXPECT_EQ(g[0].font.size, 15);
-  EXPECT_EQ(g[1].color, Color::hex(0x1155cc));
+  EXPECT_EQ(g[1].color, palette::accent);
   EXPECT_NEAR(g[1].pos.x, g[0].advance + 7, 0.01);
   EXPECT_EQ(t.size.y, 15);
 }

@@ -27,4 +27,11 @@ inline constexpr const char* info = "\uE946";
 inline constexpr const char* network = "\uE968";
 inline constexpr const char* language = "\uF2B7";
 
+// The code point of a glyph above (three UTF-8 bytes: the private-use area).
+constexpr char32_t code_point(const char* glyph) {
+  const auto b = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(glyph[i])); };
+  return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+}
+static_assert(code_point(menu) == 0xE700 && code_point(language) == 0xF2B7);
+
 }  // namespace tarnwick::glyph

@@ -19,13 +19,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr gui::Color group_fill = gui::Color::hex(0xf6f7f9);
-constexpr gui::Color hover_fill = gui::Color::hex(0xf2f4f7);
-constexpr gui::Color selected_fill = gui::Color::hex(0xe4eefd);
-constexpr gui::Color group_line = gui::Color::hex(0xdee0e5);
-constexpr gui::Color connection_line = gui::Color::hex(0xf0f1f4);
-constexpr gui::Color closed_badge_fill = gui::Color::hex(0xedeef2);
-
 gui::FontId proportional(float size) {
   return gui::FontId::proportional(size);
 }
@@ -60,8 +53,8 @@ void paint_group_row(const GroupRow& row, const App& app, const gui::Response& r
                      const gui::Painter& p, const RowBox& box) {
   const ProcessEntry& proc = app.monitor.processes[row.process];
   const gui::Rect& r = box.rect;
-  p.rect_filled(r, 0, response.hovered ? hover_fill : group_fill);
-  bottom_line(p, box, group_line);
+  p.rect_filled(r, 0, response.hovered ? palette::hover_fill : palette::group_fill);
+  bottom_line(p, box, palette::border);
 
   const bool collapsed = app.collapsed.contains(row.process);
   const gui::LaidOutText chevron = p.lay_out_single(
@@ -115,7 +108,7 @@ void paint_location(const gui::Painter& p, gui::Rect cell, float cy, const GeoSt
   if (const auto* found = std::get_if<geo_state::Found>(&geo);
       found && !found->info.country_code.empty()) {
     const float bw = paint_badge(p, cell.min.x, cy, found->info.country_code,
-                                 open ? palette::light_blue : closed_badge_fill,
+                                 open ? palette::light_blue : palette::badge_grey,
                                  open ? palette::accent : palette::grey_text);
     cell.min.x += bw + 6;
   }
@@ -128,12 +121,12 @@ void paint_connection_row(std::size_t index, const App& app, const gui::Response
   const Connection& conn = app.monitor.connections[index];
   const gui::Rect& r = box.rect;
   if (app.selected == index) {
-    p.rect_filled(r, 0, selected_fill);
+    p.rect_filled(r, 0, palette::selected_fill);
     p.rect_filled({r.min, {r.min.x + 3, r.min.y + 28}}, 0, palette::accent);
   } else if (response.hovered) {
-    p.rect_filled(r, 0, hover_fill);
+    p.rect_filled(r, 0, palette::hover_fill);
   }
-  bottom_line(p, box, connection_line);
+  bottom_line(p, box, palette::row_line);
 
   const bool open = conn.is_open();
   const gui::Vec2 dot{r.min.x + 38, box.cy};

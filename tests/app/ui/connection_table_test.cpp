@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "app/ui/table_rows.h"
 #include "table_fixture.h"
@@ -85,7 +86,7 @@ TEST_F(ConnectionTable, ClickSelectsAndClickOnSelectedClears) {
 
   click("one.example");
   EXPECT_EQ(app.selected, c1);
-  const auto selected_fill = drawn_in(DrawnItem::Kind::Rect, gui::Color::hex(0xe4eefd));
+  const auto selected_fill = drawn_in(DrawnItem::Kind::Rect, palette::selected_fill);
   ASSERT_EQ(selected_fill.size(), 1u);
   std::vector<DrawnItem> bar;  // in the table; the detail panel's check button is accent too
   for (const auto& item : drawn_in(DrawnItem::Kind::Rect, palette::accent))
@@ -94,7 +95,7 @@ TEST_F(ConnectionTable, ClickSelectsAndClickOnSelectedClears) {
   EXPECT_FLOAT_EQ(bar[0].rect.width(), 3);
   EXPECT_FLOAT_EQ(bar[0].rect.height(), 28);
   // The pointer still rests on the selected row: it keeps its colour, and the hand shows.
-  EXPECT_TRUE(drawn_in(DrawnItem::Kind::Rect, gui::Color::hex(0xf2f4f7)).empty());
+  EXPECT_TRUE(drawn_in(DrawnItem::Kind::Rect, palette::hover_fill).empty());
   EXPECT_EQ(harness.cursor(), gui::CursorIcon::PointingHand);
 
   click("two.example");
@@ -108,7 +109,7 @@ TEST_F(ConnectionTable, ClickSelectsAndClickOnSelectedClears) {
   harness.move_pointer(centre_of("firefox"));
   run();
   EXPECT_EQ(harness.cursor(), gui::CursorIcon::Default);
-  EXPECT_EQ(drawn_in(DrawnItem::Kind::Rect, gui::Color::hex(0xf2f4f7)).size(), 1u);
+  EXPECT_EQ(drawn_in(DrawnItem::Kind::Rect, palette::hover_fill).size(), 1u);
 }
 
 TEST_F(ConnectionTable, DoubleClickChecksFirstCacheNameElseAddress) {
@@ -212,7 +213,7 @@ TEST_F(ConnectionTable, PaintsOnlyVisibleRowsPlusOne) {
     std::vector<DrawnItem> lines;
     for (const auto& item : harness.drawn())
       if (item.kind == DrawnItem::Kind::Line && item.rect.min.y > 30 &&
-          (item.color == gui::Color::hex(0xf0f1f4) || item.color == palette::border))
+          (item.color == palette::row_line || item.color == palette::border))
         lines.push_back(item);
     return lines;
   };
@@ -281,7 +282,7 @@ TEST_F(ConnectionTable, EmptyTableMessages) {
     const DrawnItem message = text(c.en);
     EXPECT_EQ(message.text, c.en);
     EXPECT_EQ(message.color, palette::grey_text);
-    EXPECT_TRUE(shows("\uE774"));
+    EXPECT_TRUE(shows(glyph::globe));
     set_ui_language(UiLanguage::De);
     frame();
     EXPECT_TRUE(shows(c.de)) << c.de;
@@ -328,8 +329,8 @@ TEST_F(ConnectionTable, GroupAndConnectionRowTexts) {
   // (The test font is wider than the real one, so the end of this text is cut.)
   EXPECT_EQ(text("0 active · 1 destination · program ex").color, palette::grey_text);
   // No icon texture yet: the placeholder glyph, for both groups.
-  EXPECT_EQ(harness.find_texts("\uE71D").size(), 2u);
-  EXPECT_EQ(harness.find_texts("\uE70D").size(), 2u);  // expanded chevrons
+  EXPECT_EQ(harness.find_texts(glyph::program).size(), 2u);
+  EXPECT_EQ(harness.find_texts(glyph::chevron_down).size(), 2u);  // expanded chevrons
 
   // The open connection: green dot, dark texts, blue badge, green state.
   EXPECT_EQ(text("one.example").color, palette::dark_text);
@@ -340,7 +341,7 @@ TEST_F(ConnectionTable, GroupAndConnectionRowTexts) {
   EXPECT_EQ(drawn_in(DrawnItem::Kind::Rect, palette::light_blue).size(), 1u);
   // The closed ones: grey rings, grey badge, their ages, the organisation as provider.
   EXPECT_EQ(drawn_in(DrawnItem::Kind::Circle, palette::light_grey).size(), 2u);
-  EXPECT_EQ(drawn_in(DrawnItem::Kind::Rect, gui::Color::hex(0xedeef2)).size(), 1u);
+  EXPECT_EQ(drawn_in(DrawnItem::Kind::Rect, palette::badge_grey).size(), 1u);
   EXPECT_EQ(text("5 min ago").color, palette::grey_text);
   EXPECT_EQ(text("10 s ago").color, palette::grey_text);
   EXPECT_EQ(text("Example Hosting").color, palette::grey_text);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/ui/glyphs.h"
 #include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "gui/headless.h"
@@ -104,13 +105,13 @@ TEST_F(SmallWidgets, BadgeIsTextWidthPlusTen) {
 }
 
 TEST_F(SmallWidgets, IconTextGapOnlyWithLabel) {
-  const gui::TextLayout glyph = icon_text("\uE774", "", palette::light_grey);
+  const gui::TextLayout glyph = icon_text(glyph::globe, "", palette::light_grey);
   ASSERT_EQ(glyph.sections.size(), 1u);
   EXPECT_EQ(glyph.sections[0].format.font, icons_font(15));
   EXPECT_EQ(glyph.sections[0].format.leading_space, 0);
   EXPECT_EQ(glyph.sections[0].format.color, palette::light_grey);
 
-  const gui::TextLayout labelled = icon_text("\uE8C8", "Copy name", palette::dark_text);
+  const gui::TextLayout labelled = icon_text(glyph::copy, "Copy name", palette::dark_text);
   ASSERT_EQ(labelled.sections.size(), 2u);
   EXPECT_EQ(labelled.sections[1].text, "Copy name");
   EXPECT_EQ(labelled.sections[1].format.font, gui::FontId::proportional(14));
@@ -120,12 +121,12 @@ TEST_F(SmallWidgets, IconTextGapOnlyWithLabel) {
   // Laid out, the label starts 7 pt after the glyph; alone, the glyph has no gap.
   float glyph_width = 0, labelled_width = 0, label_width = 0;
   paint([&](const gui::Painter& p) {
-    glyph_width = p.lay_out(icon_text("\uE8C8", "", palette::dark_text)).size.x;
+    glyph_width = p.lay_out(icon_text(glyph::copy, "", palette::dark_text)).size.x;
     labelled_width = p.lay_out(labelled).size.x;
     label_width =
         p.lay_out_single("Copy name", gui::FontId::proportional(14), palette::dark_text).size.x;
     EXPECT_FLOAT_EQ(glyph_width,
-                    p.lay_out_single("\uE8C8", icons_font(15), palette::dark_text).size.x);
+                    p.lay_out_single(glyph::copy, icons_font(15), palette::dark_text).size.x);
   });
   EXPECT_FLOAT_EQ(labelled_width, glyph_width + 7 + label_width);
 }
@@ -152,7 +153,7 @@ TEST_F(SmallWidgets, ToggleButtonClickAndFill) {
   auto bar = [&](gui::Root& root) {
     root.central_panel(gui::Frame{}, [&](gui::Ui& ui) {
       ui.horizontal([&](gui::Ui& row) {
-        if (toggle_button(row, on, "\uE81C", "", "Show closed")) {
+        if (toggle_button(row, on, glyph::history, "", "Show closed")) {
           on = !on;
           ++clicks;
         }
@@ -166,7 +167,7 @@ TEST_F(SmallWidgets, ToggleButtonClickAndFill) {
   ASSERT_FALSE(rects.empty());
   EXPECT_EQ(rects.back().rect.size(), (gui::Vec2{1, 22}));
   EXPECT_EQ(rects.back().color, palette::border);
-  const auto glyph = harness.find_text("\uE81C");
+  const auto glyph = harness.find_text(glyph::history);
   ASSERT_TRUE(glyph);
   harness.click(glyph->rect.center());
   harness.run(bar);

@@ -13,39 +13,34 @@
 #include <thread>
 #include <vector>
 
+#include "app/ui/glyphs.h"
+#include "app/ui/palette.h"
 #include "gui/run_loop.h"
 #include "gui/theme.h"
 #include "gui/ui.h"
 
 namespace tg = tarnwick::gui;
+namespace glyph = tarnwick::glyph;
+namespace palette = tarnwick::palette;
 using tg::Color;
 using tg::Vec2;
 
 namespace {
 
 constexpr Vec2 window_size{1240, 760};
-constexpr char32_t icons[] = {0xE700, 0xE707, 0xE70D, 0xE711, 0xE71D, 0xE721, 0xE72A,
-                              0xE72C, 0xE74D, 0xE768, 0xE769, 0xE76C, 0xE774, 0xE7BA,
-                              0xE7EF, 0xE81C, 0xE838, 0xE8C8, 0xE946, 0xE968, 0xF2B7};
+constexpr const char* icons[] = {
+    glyph::menu,    glyph::map_pin,       glyph::chevron_down, glyph::cancel,  glyph::program,
+    glyph::search,  glyph::arrow_forward, glyph::refresh,      glyph::remove,  glyph::play,
+    glyph::pause,   glyph::chevron_right, glyph::globe,        glyph::warning, glyph::admin,
+    glyph::history, glyph::folder,        glyph::copy,         glyph::info,    glyph::network,
+    glyph::language};
 // Where the glyph row is painted: cell i spans icon_origin + (i * icon_cell, 0).
 constexpr Vec2 icon_origin{20, 520};
 constexpr float icon_cell = 28;
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (c & 0x3F));
-  return s;
-}
-
-tg::TextLayout icon_label(char32_t glyph, std::string_view label, Color color) {
+tg::TextLayout icon_label(std::string_view mark, std::string_view label, Color color) {
   tg::TextLayout l;
-  l.append(utf8(glyph), 0, {tg::FontId::named(15, "icons"), color, 0});
+  l.append(mark, 0, {tg::FontId::named(15, "icons"), color, 0});
   if (!label.empty()) l.append(label, 7, {tg::FontId::proportional(14), color, 0});
   return l;
 }
@@ -53,7 +48,7 @@ tg::TextLayout icon_label(char32_t glyph, std::string_view label, Color color) {
 void separator_mark(tg::Ui& ui) {
   ui.add_space(4);
   const tg::Rect r = ui.allocate_space({1, 22});
-  ui.painter().rect_filled(r, 0, Color::hex(0xdee0e5));
+  ui.painter().rect_filled(r, 0, palette::border);
   ui.add_space(4);
 }
 
@@ -88,7 +83,7 @@ class Scene final : public tg::AppHooks {
   }
 
   void ui(tg::Root& root) override {
-    const Color panel = Color::hex(0xf7f8fa);
+    const Color panel = palette::bar_fill;
     tg::PanelOptions top;
     top.frame.inner_margin = {10, 10, 7, 7};
     top.frame.fill = panel;
@@ -104,7 +99,7 @@ class Scene final : public tg::AppHooks {
     tg::PanelOptions side;
     side.frame.inner_margin = {14, 14, 10, 10};
     side.frame.fill = panel;
-    side.frame.stroke = {1, Color::hex(0xdee0e5)};
+    side.frame.stroke = {1, palette::border};
     side.default_size = 340;
     side.min_size = 280;
     side.max_size = 640;
@@ -118,10 +113,10 @@ class Scene final : public tg::AppHooks {
     row.set_item_spacing_x(2);
     row.menu_button(
            tg::MenuButton(
-               tg::Button(icon_label(0xE700, "", Color::hex(0x23262b))).with_min_size({36, 30})),
+               tg::Button(icon_label(glyph::menu, "", palette::dark_text)).with_min_size({36, 30})),
            [&](tg::Ui& menu) {
              menu.set_min_width(300);
-             menu.add(tg::Button(icon_label(0xE774, "Connections", Color::hex(0x23262b))));
+             menu.add(tg::Button(icon_label(glyph::globe, "Connections", palette::dark_text)));
              menu.separator();
              menu.checkbox(show_closed_, "Show closed connections");
            })
@@ -129,15 +124,15 @@ class Scene final : public tg::AppHooks {
     row.add_space(4);
     row.frame(tg::Frame{}
                   .with_inner_margin(tg::Margin::same(2))
-                  .with_fill(Color::hex(0xe8eaee))
+                  .with_fill(palette::widget_fill)
                   .with_rounding(8),
               [&](tg::Ui& tabs) {
                 tabs.set_item_spacing_x(2);
-                tabs.add(tg::Button(icon_label(0xE774, "Connections", Color::hex(0x23262b)))
+                tabs.add(tg::Button(icon_label(glyph::globe, "Connections", palette::dark_text))
                              .with_fill(Color::white())
-                             .with_stroke({1, Color::hex(0xdee0e5)})
+                             .with_stroke({1, palette::border})
                              .with_min_size({32, 28}));
-                tabs.add(tg::Button(icon_label(0xE721, "Check address", Color::hex(0x23262b)))
+                tabs.add(tg::Button(icon_label(glyph::search, "Check address", palette::dark_text))
                              .with_fill(Color::transparent())
                              .with_min_size({32, 28}));
               });
@@ -148,28 +143,29 @@ class Scene final : public tg::AppHooks {
                 .with_desired_width(260)
                 .with_margin({6, 6, 5, 5}));
     row.add_space(6);
-    row.add(tg::Button(icon_label(0xE81C, "Closed", Color::hex(0x23262b)))
-                .with_fill(Color::hex(0xdbe8fc))
+    row.add(tg::Button(icon_label(glyph::history, "Closed", palette::dark_text))
+                .with_fill(palette::light_blue)
                 .with_min_size({32, 30}));
-    row.add(tg::Button(icon_label(0xE968, "Local network", Color::hex(0x23262b)))
+    row.add(tg::Button(icon_label(glyph::network, "Local network", palette::dark_text))
                 .with_fill(Color::transparent())
                 .with_min_size({32, 30}));
     row.right_to_left([&](tg::Ui& tools) {
+      tools.add(tg::Button(icon_label(glyph::pause, "Pause", palette::dark_text))
+                    .with_min_size({32, 30}));
       tools.add(
-          tg::Button(icon_label(0xE769, "Pause", Color::hex(0x23262b))).with_min_size({32, 30}));
-      tools.add(tg::Button(icon_label(0xE74D, "", Color::hex(0x23262b))).with_min_size({32, 30}));
+          tg::Button(icon_label(glyph::remove, "", palette::dark_text)).with_min_size({32, 30}));
     });
   }
 
   void status_bar(tg::Ui& r) {
     r.add(tg::Button(
-              tg::RichText("Location: ip-api.com").with_size(12).with_color(Color::hex(0x6b7079)))
+              tg::RichText("Location: ip-api.com").with_size(12).with_color(palette::grey_text))
               .without_frame());
     separator_mark(r);
-    r.label(tg::RichText("without admin rights").with_size(12).with_color(Color::hex(0x6b7079)));
+    r.label(tg::RichText("without admin rights").with_size(12).with_color(palette::grey_text));
     r.with_layout(tg::Layout::left_to_right(), [&](tg::Ui& l) {
       const tg::Rect dot = l.allocate_space({10, 10});
-      l.painter().circle_filled(dot.center(), 4, Color::hex(0x2e7d32));
+      l.painter().circle_filled(dot.center(), 4, palette::green);
       l.label(tg::RichText(
                   "3 programs online \u00b7 12 active destinations \u00b7 40 seen since 09:14:05")
                   .with_size(12));
@@ -180,7 +176,7 @@ class Scene final : public tg::AppHooks {
     ui.frame(tg::Frame{}
                  .with_inner_margin({12, 12, 10, 10})
                  .with_fill(Color::white())
-                 .with_stroke({1, Color::hex(0xdee0e5)})
+                 .with_stroke({1, palette::border})
                  .with_rounding(8),
              [&](tg::Ui& c) {
                c.set_min_width(c.available_width());
@@ -193,7 +189,7 @@ class Scene final : public tg::AppHooks {
       row.label(
           tg::RichText("Connection").with_family(tg::FontFamily::named("strong")).with_size(17));
       row.right_to_left([&](tg::Ui& r) {
-        r.add(tg::Button(icon_label(0xE711, "", Color::hex(0x6b7079)))
+        r.add(tg::Button(icon_label(glyph::cancel, "", palette::grey_text))
                   .without_frame()
                   .with_min_size({28, 26}));
       });
@@ -204,21 +200,21 @@ class Scene final : public tg::AppHooks {
         c.label(tg::RichText("Destination")
                     .with_family(tg::FontFamily::named("strong"))
                     .with_size(13)
-                    .with_color(Color::hex(0x6b7079)));
+                    .with_color(palette::grey_text));
         c.add_space(2);
         c.grid(tg::Id::from("destination"), {}, [&](tg::Ui& g) {
           auto row = [&](const char* caption, const char* value) {
-            g.label(tg::RichText(caption).with_size(13).with_color(Color::hex(0x6b7079)));
+            g.label(tg::RichText(caption).with_size(13).with_color(palette::grey_text));
             g.add(tg::Label(tg::RichText(value).with_size(13)).with_selectable(true));
             g.end_row();
           };
           row("IP address", "2001:db8::1  (IPv6)");
           row("Port", "443 (HTTPS)");
           row("DNS name", "www.example.org\ncdn.example.net");
-          g.label(tg::RichText("Coordinates").with_size(13).with_color(Color::hex(0x6b7079)));
+          g.label(tg::RichText("Coordinates").with_size(13).with_color(palette::grey_text));
           g.horizontal([&](tg::Ui& h) {
             h.label(tg::RichText("48.1372, 11.5761").with_size(13));
-            h.hyperlink(icon_label(0xE707, "Map", Color::hex(0x1155cc)),
+            h.hyperlink(icon_label(glyph::map_pin, "Map", palette::accent),
                         "https://www.openstreetmap.org/")
                 .on_hover_text("Open in OpenStreetMap (approximate)");
           });
@@ -229,7 +225,7 @@ class Scene final : public tg::AppHooks {
       card(s, [&](tg::Ui& c) {
         c.horizontal([&](tg::Ui& h) {
           if (!idle_) h.spinner();  // a spinner keeps turning; an idle window has none
-          h.label(tg::RichText("Looking up location \u2026").with_color(Color::hex(0x6b7079)));
+          h.label(tg::RichText("Looking up location \u2026").with_color(palette::grey_text));
         });
         c.checkbox(show_closed_, "Show closed connections");
         c.radio(true, "Same as Windows");
@@ -237,10 +233,10 @@ class Scene final : public tg::AppHooks {
         c.horizontal([&](tg::Ui& h) {
           h.image(texture_, {32, 32});
           h.add(tg::Button(tg::RichText("Check address").with_color(Color::white()))
-                    .with_fill(Color::hex(0x1155cc))
-                    .with_stroke({1, Color::hex(0x1155cc)})
+                    .with_fill(palette::accent)
+                    .with_stroke({1, palette::accent})
                     .with_min_size({96, 30}));
-          h.add(tg::Button(icon_label(0xE8C8, "Copy IP", Color::hex(0x23262b))));
+          h.add(tg::Button(icon_label(glyph::copy, "Copy IP", palette::dark_text)));
         });
       });
     });
@@ -250,9 +246,9 @@ class Scene final : public tg::AppHooks {
     const float w = ui.available_width();
     const tg::Rect header = ui.allocate_space({w, 30});
     const tg::Painter hp = ui.painter_at(header);
-    hp.rect_filled(header, 0, Color::hex(0xf7f8fa));
+    hp.rect_filled(header, 0, palette::bar_fill);
     hp.line_segment({header.min.x, header.max.y - 0.5f}, {header.max.x, header.max.y - 0.5f},
-                    {1, Color::hex(0xdee0e5)});
+                    {1, palette::border});
     const float fractions[] = {0.27f, 0.17f, 0.10f, 0.20f, 0.16f, 0.10f};
     const char* captions[] = {
         "Program / destination (DNS)", "IP address", "Port", "Location", "Provider", "Last seen"};
@@ -260,7 +256,7 @@ class Scene final : public tg::AppHooks {
     for (int k = 0; k < 6; ++k) {
       const float next = x + fractions[k] * w;
       tg::TextLayout l = tg::TextLayout::single(captions[k], tg::FontId::named(12.5f, "strong"),
-                                                Color::hex(0x6b7079));
+                                                palette::grey_text);
       l.wrap = tg::TextWrapping::truncate_at(next - 6 - (x + 8));
       const auto t = hp.lay_out(l);
       hp.text({x + 8, header.center().y - t.size.y / 2}, t);
@@ -275,55 +271,54 @@ class Scene final : public tg::AppHooks {
             const tg::Painter p = rows.painter_at(r.rect);
             const float cy = r.rect.center().y;
             if (i % 4 == 0) {
-              p.rect_filled(r.rect, 0, r.hovered ? Color::hex(0xf2f4f7) : Color::hex(0xf6f7f9));
+              p.rect_filled(r.rect, 0, r.hovered ? palette::hover_fill : palette::group_fill);
               p.line_segment({r.rect.min.x, r.rect.max.y - 0.5f},
-                             {r.rect.max.x, r.rect.max.y - 0.5f}, {1, Color::hex(0xdee0e5)});
+                             {r.rect.max.x, r.rect.max.y - 0.5f}, {1, palette::border});
               const auto chevron =
-                  p.lay_out_single(utf8(i == 8 ? 0xE76C : 0xE70D), tg::FontId::named(10, "icons"),
-                                   Color::hex(0x6b7079));
+                  p.lay_out_single(i == 8 ? glyph::chevron_right : glyph::chevron_down,
+                                   tg::FontId::named(10, "icons"), palette::grey_text);
               p.text({r.rect.min.x + 8, cy - chevron.size.y / 2}, chevron);
-              const auto glyph = p.lay_out_single(utf8(0xE71D), tg::FontId::named(15, "icons"),
-                                                  Color::hex(0x6b7079));
-              p.text({r.rect.min.x + 35 - glyph.size.x / 2, cy - glyph.size.y / 2}, glyph);
+              const auto mark = p.lay_out_single(glyph::program, tg::FontId::named(15, "icons"),
+                                                 palette::grey_text);
+              p.text({r.rect.min.x + 35 - mark.size.x / 2, cy - mark.size.y / 2}, mark);
               const auto name = p.lay_out_single("firefox-esr", tg::FontId::named(14, "strong"),
-                                                 Color::hex(0x23262b));
+                                                 palette::dark_text);
               p.text({r.rect.min.x + 52, cy - name.size.y / 2}, name);
               const auto counts =
                   p.lay_out_single("2 active \u00b7 5 destinations",
-                                   tg::FontId::proportional(12.5f), Color::hex(0x1155cc));
+                                   tg::FontId::proportional(12.5f), palette::accent);
               p.text({r.rect.min.x + 0.27f * w + 8, cy - counts.size.y / 2}, counts);
             } else {
               if (i == 2) {
-                p.rect_filled(r.rect, 0, Color::hex(0xe4eefd));
-                p.rect_filled(tg::Rect::from_min_size(r.rect.min, {3, 28}), 0,
-                              Color::hex(0x1155cc));
+                p.rect_filled(r.rect, 0, palette::selected_fill);
+                p.rect_filled(tg::Rect::from_min_size(r.rect.min, {3, 28}), 0, palette::accent);
               }
               p.line_segment({r.rect.min.x, r.rect.max.y - 0.5f},
-                             {r.rect.max.x, r.rect.max.y - 0.5f}, {1, Color::hex(0xf0f1f4)});
+                             {r.rect.max.x, r.rect.max.y - 0.5f}, {1, palette::row_line});
               if (i % 3 == 0) {
-                p.circle_stroke({r.rect.min.x + 38, cy}, 3.5f, {1.2f, Color::hex(0xa0a5ae)});
+                p.circle_stroke({r.rect.min.x + 38, cy}, 3.5f, {1.2f, palette::light_grey});
               } else {
-                p.circle_filled({r.rect.min.x + 38, cy}, 4, Color::hex(0x2e7d32));
+                p.circle_filled({r.rect.min.x + 38, cy}, 4, palette::green);
               }
               tg::TextLayout name = tg::TextLayout::single(
                   "a-very-long-host-name-of-a-content-delivery-network.example.net  +2",
-                  tg::FontId::proportional(13.5f), Color::hex(0x23262b));
+                  tg::FontId::proportional(13.5f), palette::dark_text);
               name.wrap = tg::TextWrapping::truncate_at(0.27f * w + 2 - 50);
               p.text({r.rect.min.x + 50, cy - 7}, p.lay_out(name));
-              const auto ip = p.lay_out_single("2001:db8::1", tg::FontId::monospace(12.5f),
-                                               Color::hex(0x23262b));
+              const auto ip =
+                  p.lay_out_single("2001:db8::1", tg::FontId::monospace(12.5f), palette::dark_text);
               p.text({r.rect.min.x + 0.27f * w + 8, cy - ip.size.y / 2}, ip);
               const float loc = r.rect.min.x + 0.54f * w + 8;
               const auto code =
-                  p.lay_out_single("DE", tg::FontId::named(11, "strong"), Color::hex(0x1155cc));
+                  p.lay_out_single("DE", tg::FontId::named(11, "strong"), palette::accent);
               p.rect_filled({{loc, cy - 9}, {loc + code.size.x + 10, cy + 9}}, 4,
-                            Color::hex(0xdbe8fc));
+                            palette::light_blue);
               p.text({loc + 5, cy - code.size.y / 2}, code);
-              const auto place = p.lay_out_single(
-                  "Munich, Bavaria, Germany", tg::FontId::proportional(13), Color::hex(0x23262b));
+              const auto place = p.lay_out_single("Munich, Bavaria, Germany",
+                                                  tg::FontId::proportional(13), palette::dark_text);
               p.text({loc + code.size.x + 16, cy - place.size.y / 2}, place);
               const auto state = p.lay_out_single("active \u00d73", tg::FontId::proportional(12.5f),
-                                                  Color::hex(0x2e7d32));
+                                                  palette::green);
               p.text({r.rect.min.x + 0.90f * w + 8, cy - state.size.y / 2}, state);
             }
             if (r.hovered) r.on_hover_cursor(tg::CursorIcon::PointingHand);
@@ -333,8 +328,7 @@ class Scene final : public tg::AppHooks {
     const tg::Painter p = ui.painter();
     for (std::size_t i = 0; i < std::size(icons); ++i) {
       const Vec2 cell = icon_origin + Vec2{static_cast<float>(i) * icon_cell, 0};
-      const auto g =
-          p.lay_out_single(utf8(icons[i]), tg::FontId::named(15, "icons"), Color::hex(0x23262b));
+      const auto g = p.lay_out_single(icons[i], tg::FontId::named(15, "icons"), palette::dark_text);
       p.text(cell + Vec2{(icon_cell - g.size.x) / 2, (icon_cell - g.size.y) / 2}, g);
     }
   }

@@ -69,7 +69,7 @@ def separator_failures(rows):
     rows instead."""
     border = named("app/ui/palette.h", "border")
     bar_fill = named("app/ui/palette.h", "bar_fill")
-    connection_line = named("app/ui/table_rows.cpp", "connection_line")
+    connection_line = named("app/ui/palette.h", "row_line")
     xs = range(10, 1200, 7)
     out = []
     # The table's header band sits right above the first group row, below the window's top bar.
@@ -97,18 +97,20 @@ for row in rows:
         counts[p] = counts.get(p, 0) + 1
 
 failures = separator_failures(rows)
-# A group row is 28 pt of #f6f7f9 across the width: count the rows of pixels at x = 300.
-group_lines = sum(1 for row in rows if row[300] == colour("#f6f7f9"))
+# A group row is 28 pt of its fill across the width: count the rows of pixels at x = 300.
+group_fill = named("app/ui/palette.h", "group_fill")
+group_lines = sum(1 for row in rows if row[300] == group_fill)
 if group_lines < 4 * 26:
     failures.append("fewer than four group rows (%d lines of their fill)" % group_lines)
 for name, value, least in [
-    ("green dots of open connections", "#2e7d32", 5 * 40),
-    ("blue country badges of open connections", "#dbe8fc", 5 * 100),
-    ("grey country badges of closed connections", "#edeef2", 2 * 100),
-    ("header fill", "#f7f8fa", 1000 * 25),
+    ("green dots of open connections", "green", 5 * 40),
+    ("blue country badges of open connections", "light_blue", 5 * 100),
+    ("grey country badges of closed connections", "badge_grey", 2 * 100),
+    ("header fill", "bar_fill", 1000 * 25),
 ]:
-    if counts.get(colour(value), 0) < least:
-        failures.append("too little %s (%s): %d pixels" % (name, value, counts.get(colour(value), 0)))
+    found = counts.get(named("app/ui/palette.h", value), 0)
+    if found < least:
+        failures.append("too little %s (%s): %d pixels" % (name, value, found))
 if failures:
     sys.exit("screenshot check failed:\n  " + "\n  ".join(failures))
 print("screenshot looks like a located table with open and closed connections")
