@@ -74,17 +74,32 @@ App make_app(std::size_t connections) {
   return app;
 }
 
-// With `new_version`, every frame finds the cache changed, as while lookups keep arriving: the
-// worst case of the kept search texts.
+// How the lookup cache changes between two frames.
+enum class Changes {
+  none,
+  // 1,000 addresses changed, as while reverse names and locations keep arriving.
+  logged,
+  // More than the change log reaches back: every search text is made again.
+  overflow,
+};
+
 void BM_BuildRows(benchmark::State& state, std::size_t connections, const char* filter,
-                  bool new_version) {
+                  Changes changes) {
   App app = make_app(connections);
   app.filter = filter;
-  std::size_t rows = 0;
+  LookupCache& cache = *app.lookups.cache;
+  std::size_t rows = 0, next = 0;
+  app.build_rows();
   for (auto _ : state) {
-    if (new_version) {
-      std::lock_guard lock(app.lookups.cache->mutex);
-      ++app.lookups.cache->version;
+    if (changes != Changes::none) {
+      std::lock_guard lock(cache.mutex);
+      if (changes == Changes::logged) {
+        for (int k = 0; k < 1000; ++k, next = (next + 7919) % connections)
+          cache.changed(app.monitor.connections[next].remote_ip);
+      } else {
+        for (std::size_t k = 0; k <= LookupCache::change_log_limit; ++k)
+          cache.changed(app.monitor.connections[k % connections].remote_ip);
+      }
     }
     auto built = app.build_rows();
     rows = built.size();
@@ -113,11 +128,15 @@ const bool registered = [] {
     std::string suffix = *filter ? std::string("/\"") + filter + "\"" : "/no_filter";
     for (std::size_t n : {10000, 50000}) {
       const std::string name = "BM_BuildRows/" + std::to_string(n) + suffix;
-      benchmark::RegisterBenchmark(name.c_str(), BM_BuildRows, n, filter, false)
+      benchmark::RegisterBenchmark(name.c_str(), BM_BuildRows, n, filter, Changes::none)
           ->Unit(benchmark::kMillisecond);
-      if (*filter)
-        benchmark::RegisterBenchmark((name + "/new_version").c_str(), BM_BuildRows, n, filter, true)
-            ->Unit(benchmark::kMillisecond);
+      if (!*filter) continue;
+      benchmark::RegisterBenchmark((name + "/new_version").c_str(), BM_BuildRows, n, filter,
+                                   Changes::logged)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((name + "/log_overflow").c_str(), BM_BuildRows, n, filter,
+                                   Changes::overflow)
+          ->Unit(benchmark::kMillisecond);
     }
   }
   for (std::size_t n : {10000, 50000})

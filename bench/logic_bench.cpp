@@ -52,7 +52,8 @@ void fill(App& app, std::size_t connections, TimePoint t0) {
   app.monitor.poll_count = 100;
 }
 
-void BM_Logic(benchmark::State& state, std::size_t connections, std::optional<std::string> demo) {
+void BM_Logic(benchmark::State& state, std::size_t connections, std::optional<std::string> demo,
+              bool changes) {
   gui::HeadlessHarness harness;
   const gui::Context ctx = harness.context();
   const TimePoint t0 = std::chrono::steady_clock::now();
@@ -66,7 +67,15 @@ void BM_Logic(benchmark::State& state, std::size_t connections, std::optional<st
   services.save_settings = [](const Settings&) {};
   app.logic(ctx, services);  // the icons become textures once
 
+  std::size_t next = 0;
   for (auto _ : state) {
+    if (changes) {
+      // 1,000 reverse names arrive between two frames, none of them a name.
+      LookupCache& cache = *app.lookups.cache;
+      std::lock_guard lock(cache.mutex);
+      for (int k = 0; k < 1000; ++k, next = (next + 7919) % connections)
+        cache.changed(app.monitor.connections[next].remote_ip);
+    }
     app.logic(ctx, services);
     benchmark::DoNotOptimize(app.selected);
   }
@@ -74,11 +83,14 @@ void BM_Logic(benchmark::State& state, std::size_t connections, std::optional<st
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("BM_Logic/50000", BM_Logic, 50000, std::nullopt)
+  benchmark::RegisterBenchmark("BM_Logic/50000", BM_Logic, 50000, std::nullopt, false)
       ->Unit(benchmark::kMicrosecond);
-  // The costliest frame: the demonstration builds the rows and reads the cache for each.
+  // The demonstration tries every frame; with lookups arriving, or the cache unchanged.
   benchmark::RegisterBenchmark("BM_Logic/50000/detail_none_qualifies", BM_Logic, 50000,
-                               std::optional<std::string>("detail"))
+                               std::optional<std::string>("detail"), true)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Logic/50000/detail_none_qualifies/unchanged", BM_Logic, 50000,
+                               std::optional<std::string>("detail"), false)
       ->Unit(benchmark::kMillisecond);
   return true;
 }();

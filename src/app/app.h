@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/check_starter.h"
+#include "app/detail_memo.h"
 #include "app/search_memo.h"
 #include "app/settings.h"
 #include "app/table_row.h"
@@ -65,6 +66,8 @@ struct App {
   std::function<void(const std::filesystem::path&)> open_file_location = os::open_file_location;
   // What the row model keeps of the search texts between frames.
   mutable SearchMemo search_memo;
+  // What the "detail" demonstration keeps of the lookup cache between frames.
+  DetailMemo detail_memo;
 
   // Builds the record on the UI thread once the window exists and starts the lookup
   // workers; then checks the demonstration address (demo "check") and the start address.

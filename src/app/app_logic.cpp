@@ -2,7 +2,6 @@
 #include <variant>
 
 #include "app/app.h"
-#include "app/cache_readers.h"
 #include "app/logic_services.h"
 #include "base/path_text.h"
 
@@ -21,33 +20,50 @@ void refresh_when_due(App& app, const MonitorPlatform& platform) {
   app.monitor.refresh(app.lookups, platform);
 }
 
-bool has_found_location(LookupCache& cache, const IpAddr& ip) {
-  bool found = false;
-  read_geo(cache, ip, [&](const GeoState* geo) {
-    found = geo && std::holds_alternative<geo_state::Found>(*geo);
-  });
-  return found;
+bool qualifies(const LookupCache& cache, const IpAddr& ip) {
+  auto geo = cache.geo.find(ip);
+  if (geo == cache.geo.end() || !std::holds_alternative<geo_state::Found>(geo->second))
+    return false;
+  auto ptr = cache.ptr.find(ip);
+  return ptr != cache.ptr.end() && std::holds_alternative<ptr_state::Name>(ptr->second);
 }
 
-bool has_reverse_name(LookupCache& cache, const IpAddr& ip) {
-  bool named = false;
-  read_names(cache, ip, [&](const std::vector<std::string>*, const PtrState* ptr) {
-    named = ptr && std::holds_alternative<ptr_state::Name>(*ptr);
+// Brings the set of addresses with a location and a reverse name up to the cache's version:
+// the addresses that the change log names are looked at again, or all when it cannot say.
+void update_qualifying(DetailMemo& memo, const std::shared_ptr<LookupCache>& shared) {
+  LookupCache& cache = *shared;
+  std::lock_guard lock(cache.mutex);
+  if (memo.cache != shared) {
+    memo = {};
+    memo.cache = shared;
+  }
+  const bool logged = memo.has_version && cache.changes_since(memo.version, [&](const IpAddr& ip) {
+    if (qualifies(cache, ip))
+      memo.qualifying.insert(ip);
+    else
+      memo.qualifying.erase(ip);
   });
-  return named;
+  if (!logged) {
+    memo.qualifying.clear();
+    for (const auto& [ip, geo] : cache.geo)
+      if (qualifies(cache, ip)) memo.qualifying.insert(ip);
+  }
+  memo.version = cache.version;
+  memo.has_version = true;
 }
 
 // The "detail" demonstration opens the panel of the first row in table order that has both a
-// location and a reverse name to show; it tries again every frame until one qualifies.
+// location and a reverse name to show; it tries again every frame until one qualifies. While
+// no address qualifies, no row can, and the rows are not built.
 void choose_detail(App& app) {
   if (app.demo != "detail" || app.selected || app.monitor.poll_count <= 3) return;
   if (!app.lookups.cache) return;
-  LookupCache& cache = *app.lookups.cache;
+  update_qualifying(app.detail_memo, app.lookups.cache);
+  if (app.detail_memo.qualifying.empty()) return;
   for (const TableRow& row : app.build_rows()) {
     const auto* conn_row = std::get_if<ConnRow>(&row);
     if (!conn_row) continue;
-    const IpAddr& ip = app.monitor.connections[conn_row->index].remote_ip;
-    if (has_found_location(cache, ip) && has_reverse_name(cache, ip)) {
+    if (app.detail_memo.qualifying.contains(app.monitor.connections[conn_row->index].remote_ip)) {
       app.selected = conn_row->index;
       return;
     }

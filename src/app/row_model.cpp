@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numeric>
 #include <string_view>
+#include <unordered_set>
 
 #include "app/cache_readers.h"
 #include "base/path_text.h"
@@ -58,7 +59,8 @@ bool goes_before(const ConnOrderKey& x, const ConnOrderKey& y) {
 // mapping looks across a space, a word occurs in the text exactly when it occurs in one
 // lower-cased piece. So the program instance's own pieces are tested once per instance, and
 // the connection's other pieces come from the memo: its address part stays as long as the
-// address and port do, its lookup part as long as the cache's version (read once per frame),
+// address and port do, its lookup part as long as the cache's change log names no change of
+// its address (all parts are made anew when the log does not reach back to the last frame),
 // and the words found in them as long as the filter. A part is made again only when some
 // word is still missing.
 class WordFilter {
@@ -71,6 +73,7 @@ class WordFilter {
     if (memo_.cache != app.lookups.cache) {
       memo_.entries.clear();
       memo_.cache = app.lookups.cache;
+      memo_.has_version = false;
     }
     memo_.entries.resize(app.monitor.connections.size());
     if (memo_.words != f || memo_.words_stamp == 0) {
@@ -80,6 +83,11 @@ class WordFilter {
     if (memo_.cache) {
       std::lock_guard lock(memo_.cache->mutex);
       version_ = memo_.cache->version;
+      previous_ = memo_.version;
+      logged_ = memo_.has_version && memo_.cache->changes_since(
+                                         previous_, [&](const IpAddr& ip) { changed_.insert(ip); });
+      memo_.version = version_;
+      memo_.has_version = true;
     }
   }
 
@@ -90,7 +98,7 @@ class WordFilter {
 
     SearchMemo::Entry& e = memo_.entries[index];
     if (e.address_size == 0 || e.ip != c.remote_ip || e.port != c.remote_port) make_address(e, c);
-    const bool lookups_current = !memo_.cache || (e.has_lookups && e.version == version_);
+    const bool lookups_current = current(e);
     if (!lookups_current && e.has_lookups) drop_lookups(e);
 
     if (words_.size() > mask_words) {
@@ -114,6 +122,17 @@ class WordFilter {
     std::vector<std::uint32_t> missing;  // indexes of the words not in its pieces
     std::uint64_t missing_mask = 0;
   };
+
+  // Whether the entry's lookup part holds what the cache holds now: made at this frame's
+  // version, or current at the last frame's and its address not changed since.
+  bool current(SearchMemo::Entry& e) const {
+    if (!memo_.cache) return true;
+    if (!e.has_lookups) return false;
+    if (e.version == version_) return true;
+    if (!logged_ || e.version != previous_ || changed_.contains(e.ip)) return false;
+    e.version = version_;
+    return true;
+  }
 
   // The words that the instance's name, process id and path leave missing.
   const ProcessWords& process_words(std::size_t process) {
@@ -211,6 +230,9 @@ class WordFilter {
   std::vector<std::optional<ProcessWords>> processes_;
   SearchMemo& memo_;
   std::uint64_t version_ = 0;
+  std::uint64_t previous_ = 0;  // the version at the last filtered frame
+  bool logged_ = false;         // `changed_` holds every address changed since `previous_`
+  std::unordered_set<IpAddr> changed_;
   std::vector<std::uint32_t> missing_;
   std::string piece_;
   std::string lower_;

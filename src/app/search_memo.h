@@ -11,8 +11,9 @@
 namespace tarnwick {
 
 // The lower-cased search texts of the connections, kept from frame to frame by the row model
-// so that a filtered frame reads the lookup cache only for addresses whose entries may have
-// changed. UI thread only.
+// so that a filtered frame reads the lookup cache only for addresses whose entries changed
+// since (by the cache's change log, or all of them when the log does not reach back). UI
+// thread only.
 struct SearchMemo {
   struct Entry {
     // The address part depends on these two alone.
@@ -30,9 +31,13 @@ struct SearchMemo {
   };
 
   std::shared_ptr<LookupCache> cache;  // the cache whose versions the entries hold
-  std::string words;                   // the lower-cased filter of `words_stamp`
-  std::uint64_t words_stamp = 0;       // moves with `words`; entries stamped 0 know none
-  std::vector<Entry> entries;          // by connection index
+  // The cache's version when the last filtered frame began; from it the cache's change log
+  // tells which entries that frame left current are current still.
+  std::uint64_t version = 0;
+  bool has_version = false;
+  std::string words;              // the lower-cased filter of `words_stamp`
+  std::uint64_t words_stamp = 0;  // moves with `words`; entries stamped 0 know none
+  std::vector<Entry> entries;     // by connection index
 };
 
 }  // namespace tarnwick

@@ -77,16 +77,16 @@ bool dns_cache_pass(LookupCache& cache, const gui::Context& context, const DnsCa
   bool appended = false;
   for (auto& [ip, names] : table) {
     auto& known = cache.dns[ip];
+    bool added = false;
     for (auto& name : names) {
       if (std::find(known.begin(), known.end(), name) != known.end()) continue;
       known.push_back(std::move(name));
-      appended = true;
+      added = true;
     }
+    if (added) cache.changed(ip);
+    appended = appended || added;
   }
-  if (appended) {
-    ++cache.version;
-    context.request_repaint();
-  }
+  if (appended) context.request_repaint();
   return appended;
 }
 

@@ -25,19 +25,23 @@ struct StoreOutcome {
 
 void store(LookupCache& cache, const std::vector<IpAddr>& batch, const GeoBatch& outcome) {
   std::lock_guard lock(cache.mutex);
-  ++cache.version;
   if (auto* error = std::get_if<std::string>(&outcome)) {
-    for (const auto& ip : batch) cache.geo[ip] = geo_state::Failed{*error};
+    for (const auto& ip : batch) {
+      cache.geo[ip] = geo_state::Failed{*error};
+      cache.changed(ip);
+    }
     return;
   }
   for (const auto& result : std::get<std::vector<GeoResult>>(outcome)) {
     cache.geo[result.ip] = std::visit(StoreOutcome{}, result.outcome);
+    cache.changed(result.ip);
   }
   // Addresses the service left unanswered.
   for (const auto& ip : batch) {
     auto it = cache.geo.find(ip);
     if (it != cache.geo.end() && std::holds_alternative<geo_state::Pending>(it->second)) {
       it->second = geo_state::Failed{};
+      cache.changed(ip);
     }
   }
 }

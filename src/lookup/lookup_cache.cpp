@@ -9,13 +9,13 @@ void Lookups::request(const IpAddr& ip) {
   std::lock_guard lock(cache->mutex);
 
   if (cache->ptr.try_emplace(ip, ptr_state::Pending{}).second) {
-    ++cache->version;
+    cache->changed(ip);
     ptr_tx.send(ip);
   }
 
   auto [it, absent] = cache->geo.try_emplace(ip);
   if (!absent && !(online && std::holds_alternative<geo_state::Off>(it->second))) return;
-  ++cache->version;
+  cache->changed(ip);
   if (is_local_ip(ip)) {
     it->second = geo_state::Local{};
   } else if (online) {
@@ -28,11 +28,27 @@ void Lookups::request(const IpAddr& ip) {
 
 void LookupCache::retry_failed() {
   std::lock_guard lock(mutex);
-  const auto removed = std::erase_if(geo, [](const auto& item) {
-    return std::holds_alternative<geo_state::Failed>(item.second) ||
-           std::holds_alternative<geo_state::Off>(item.second);
+  std::erase_if(geo, [this](const auto& item) {
+    const bool remove = std::holds_alternative<geo_state::Failed>(item.second) ||
+                        std::holds_alternative<geo_state::Off>(item.second);
+    if (remove) changed(item.first);
+    return remove;
   });
-  if (removed > 0) ++version;
+}
+
+void LookupCache::changed(const IpAddr& ip) {
+  if (log_base + change_log.size() != version) {
+    // Someone moved the version without a record: what the log says no longer covers it.
+    change_log.clear();
+    log_base = version;
+  }
+  if (change_log.size() == change_log_limit) {
+    const std::size_t dropped = change_log_limit / 2;
+    change_log.erase(change_log.begin(), change_log.begin() + std::ptrdiff_t(dropped));
+    log_base += dropped;
+  }
+  change_log.push_back(ip);
+  ++version;
 }
 
 }  // namespace tarnwick

@@ -73,6 +73,24 @@ struct LookupCache {
   // Changes of the dns, ptr and geo maps bump it, under the lock, so that readers can keep
   // what they took from those maps until it moves.
   std::uint64_t version = 0;
+  // The address of each change: the i-th made version `log_base + i + 1`. Bounded; a reader
+  // whose version the log no longer reaches starts afresh.
+  std::vector<IpAddr> change_log;
+  std::uint64_t log_base = 0;
+  static constexpr std::size_t change_log_limit = 4096;
+
+  // Records one change of the address's dns, ptr or geo entry and bumps the version.
+  void changed(const IpAddr& ip);
+  // Calls `f(ip)` for the address of every change after version `since` (an address may come
+  // more than once); false, without calls, when the log does not reach back that far.
+  template <class F>
+  bool changes_since(std::uint64_t since, F&& f) const {
+    if (since < log_base || since > version || log_base + change_log.size() != version)
+      return false;
+    for (std::size_t i = std::size_t(since - log_base); i < change_log.size(); ++i)
+      f(change_log[i]);
+    return true;
+  }
 
   // Forgets failed and switched-off locations so that the next request fetches them again.
   void retry_failed();

@@ -18,7 +18,7 @@ void ptr_thread(std::shared_ptr<SharedReceiver> jobs, std::shared_ptr<LookupCach
     {
       std::lock_guard lock(cache->mutex);
       cache->ptr[*ip] = std::move(state);
-      ++cache->version;
+      cache->changed(*ip);
     }
     context.request_repaint();
   }

@@ -135,6 +135,33 @@ class Logic : public ::testing::Test {
     cache.icons.emplace(std::move(path), std::move(image));
   }
 
+  // Two connections, none qualifying; then, between two frames, the second gets a location and
+  // a name through the change log, while the first gets its name without a record, which only a
+  // fresh start of the demonstration's memo reads. Returns the chosen connection's address.
+  std::optional<IpAddr> detail_after_change(bool overflow) {
+    app.demo = "detail";
+    program(100, "firefox", "/usr/bin/firefox");
+    const IpAddr first = socket(100, IpAddr::v4(93, 184, 216, 34));
+    const IpAddr second = socket(100, IpAddr::v4(140, 82, 112, 3));
+    lookup(first, found, ptr_state::Pending{});
+    lookup(second, geo_state::Pending{}, ptr_state::Pending{});
+    frames(0ms, 3500ms);
+    EXPECT_FALSE(app.selected);
+    LookupCache& cache = *app.lookups.cache;
+    {
+      std::lock_guard lock(cache.mutex);
+      cache.ptr[first] = ptr_state::Name{"a.example"};
+      cache.geo[second] = found;
+      cache.ptr[second] = ptr_state::Name{"b.example"};
+      cache.changed(second);
+      if (overflow)
+        for (std::size_t i = 0; i < LookupCache::change_log_limit; ++i) cache.changed(second);
+    }
+    frames(3600ms, 3600ms);
+    if (!app.selected) return std::nullopt;
+    return app.monitor.connections[*app.selected].remote_ip;
+  }
+
   test::LookupQueues queues;
   FakeGui gui;
   gui::Context ctx;
@@ -318,6 +345,14 @@ TEST_F(Logic, DetailTriesEveryFrameAndChoosesAgainAfterTheClose) {
   app.selected.reset();
   frames(3800ms, 3800ms);
   EXPECT_EQ(app.selected, index_of(first));
+}
+
+TEST_F(Logic, DetailFollowsTheChangeLog) {
+  EXPECT_EQ(detail_after_change(false), IpAddr::v4(140, 82, 112, 3));
+}
+
+TEST_F(Logic, DetailStartsAfreshWhenTheChangeLogOverflowed) {
+  EXPECT_EQ(detail_after_change(true), IpAddr::v4(93, 184, 216, 34));
 }
 
 TEST_F(Logic, OnlyTheExactDetailValueChooses) {

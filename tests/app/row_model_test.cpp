@@ -175,6 +175,44 @@ TEST_F(RowModel, SearchTextsFollowCacheVersionAndList) {
   EXPECT_EQ(rows_with_filter("fastly"), "");
 }
 
+TEST_F(RowModel, SearchTextsFollowTheChangeLogAndStartAfreshBeyondIt) {
+  enum class Record { logged, log_overflowed, version_moved_without_record };
+  for (Record record :
+       {Record::logged, Record::log_overflowed, Record::version_moved_without_record}) {
+    SCOPED_TRACE(int(record));
+    app = App{};
+    app.lookups.cache = std::make_shared<LookupCache>();
+    LookupCache& cache = *app.lookups.cache;
+    auto p = add_process("x", 7, std::nullopt);
+    add_conn(p, a1, 443);  // C0
+    add_conn(p, a2, 443);  // C1
+    EXPECT_EQ(rows_with_filter("fastly"), "");
+
+    // a2's name is written without a record of its own: only a fresh start reads it.
+    cache.ptr[a2] = ptr_state::Name{"b.fastly.net"};
+    cache.ptr[a1] = ptr_state::Name{"a.fastly.net"};
+    switch (record) {
+      case Record::logged:
+        cache.changed(a1);
+        break;
+      case Record::log_overflowed:
+        cache.changed(a1);
+        for (std::size_t i = 0; i < LookupCache::change_log_limit; ++i) cache.changed(a3);
+        break;
+      case Record::version_moved_without_record:
+        ++cache.version;
+        break;
+    }
+    EXPECT_EQ(rows_with_filter("fastly"), record == Record::logged ? "G0:1/1 C0" : "G0:2/2 C0 C1");
+
+    // Frames without changes keep what they know; the next logged change is followed again.
+    EXPECT_EQ(rows_with_filter("fastly"), record == Record::logged ? "G0:1/1 C0" : "G0:2/2 C0 C1");
+    cache.ptr[a1] = ptr_state::NoName{};
+    cache.changed(a1);
+    EXPECT_EQ(rows_with_filter("fastly"), record == Record::logged ? "" : "G0:1/1 C1");
+  }
+}
+
 TEST_F(RowModel, ClosedAndLocalSwitches) {
   auto gone = add_process("alpha.exe", 1);
   auto live = add_process("zulu.exe", 2);

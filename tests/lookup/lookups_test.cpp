@@ -224,3 +224,56 @@ TEST(LookupCacheRetry, ForgetsFailedAndOffOnlyAndTheNextRequestQueuesThemAgain) 
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+std::vector<IpAddr> changes_after(const LookupCache& cache, std::uint64_t since, bool& reached) {
+  std::vector<IpAddr> out;
+  reached = cache.changes_since(since, [&](const IpAddr& ip) { out.push_back(ip); });
+  return out;
+}
+
+TEST(LookupCacheChangeLog, NamesEveryChangeUntilItOverflowsOrIsBypassed) {
+  Harness h;
+  LookupCache& cache = *h.lookups.cache;
+  h.set_online(true);
+  const std::uint64_t start = cache.version;
+  h.lookups.request(google);  // a reverse name and a location: two changes
+  h.lookups.request(lan);
+  h.lookups.request(google);  // nothing new
+  bool reached = false;
+  EXPECT_EQ(changes_after(cache, start, reached), (std::vector<IpAddr>{google, google, lan, lan}));
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(cache.version, start + 4);
+  EXPECT_TRUE(changes_after(cache, cache.version, reached).empty());
+  EXPECT_TRUE(reached);
+
+  cache.geo[google] = geo_state::Failed{"timeout"};
+  const std::uint64_t before_retry = cache.version;
+  cache.retry_failed();
+  EXPECT_EQ(changes_after(cache, before_retry, reached), std::vector<IpAddr>{google});
+
+  // Past its limit the log keeps the newest changes; older versions can no longer be served.
+  const std::uint64_t old = cache.version;
+  for (std::size_t i = 0; i < LookupCache::change_log_limit; ++i) cache.changed(lan);
+  changes_after(cache, old, reached);
+  EXPECT_FALSE(reached);
+  const std::uint64_t recent = cache.version - 10;
+  EXPECT_EQ(changes_after(cache, recent, reached).size(), 10u);
+  EXPECT_TRUE(reached);
+
+  // A version moved without a record: nothing before it can be answered, later ones can.
+  ++cache.version;
+  changes_after(cache, recent, reached);
+  EXPECT_FALSE(reached);
+  const std::uint64_t bypassed = cache.version;
+  cache.changed(google);
+  EXPECT_EQ(changes_after(cache, bypassed, reached), std::vector<IpAddr>{google});
+  EXPECT_TRUE(reached);
+  changes_after(cache, bypassed - 1, reached);
+  EXPECT_FALSE(reached);
+}
+
+}  // namespace
+}  // namespace tarnwick
