@@ -13,6 +13,7 @@
 
 #include "app/check_starter.h"
 #include "app/detail_memo.h"
+#include "app/menu_services.h"
 #include "app/search_memo.h"
 #include "app/settings.h"
 #include "app/table_row.h"
@@ -64,6 +65,8 @@ struct App {
   CheckStarter check_starter = start_check_thread;
   // Shows a program's file in the file manager; tests put a recorder in its place.
   std::function<void(const std::filesystem::path&)> open_file_location = os::open_file_location;
+  // The restart as administrator and the system's UI language, for the main menu.
+  MenuServices menu_services;
   // What the row model keeps of the search texts between frames.
   mutable SearchMemo search_memo;
   // What the "detail" demonstration keeps of the lookup cache between frames.

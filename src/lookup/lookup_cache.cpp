@@ -51,4 +51,14 @@ void LookupCache::changed(const IpAddr& ip) {
   ++version;
 }
 
+void LookupCache::forget_answered_locations() {
+  std::lock_guard lock(mutex);
+  std::erase_if(geo, [this](const auto& item) {
+    const bool remove = !std::holds_alternative<geo_state::Pending>(item.second) &&
+                        !std::holds_alternative<geo_state::Local>(item.second);
+    if (remove) changed(item.first);
+    return remove;
+  });
+}
+
 }  // namespace tarnwick

@@ -94,6 +94,9 @@ struct LookupCache {
 
   // Forgets failed and switched-off locations so that the next request fetches them again.
   void retry_failed();
+  // Forgets every location the service answered or that was skipped (found, failed, off), so
+  // that the next request asks again; pending and local entries stay.
+  void forget_answered_locations();
 };
 
 // The application's door into the lookup machinery; used on the UI thread only.

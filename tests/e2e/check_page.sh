@@ -27,9 +27,12 @@ e2e_wait 30 'green~40>=150' 'red~40>=30' 'badge_grey>=300' 'light_blue>=700' 'ac
 # before it); its title row shows a spinner after the name until the check is done (the
 # punycode form beside the name is grey, far from the spinner's dark).
 e2e_capture
-# The column's left edge: where the address field and the cards begin.
-read -r x0 _ < <(e2e_box white) || e2e_fail "no white field or card"
-bands=$(e2e_lines white "$((x0 + 855)),0,1,$H") || e2e_fail "no result card"
+# The column's left edge: where the address field and the cards begin (below the top bar,
+# whose selected tab is white too).
+page="0,$E2E_TOP_BAR_H,$W,$((H - E2E_TOP_BAR_H))"
+read -r x0 _ < <(e2e_box white "$page") || e2e_fail "no white field or card"
+bands=$(e2e_lines white "$((x0 + 855)),$E2E_TOP_BAR_H,1,$((H - E2E_TOP_BAR_H))") ||
+  e2e_fail "no result card"
 top=${bands%% *}
 e2e_wait 15 "dark_text~60@$((x0 + 170)),$((top + 4)),680,28<=0"
 e2e_keep report

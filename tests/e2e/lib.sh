@@ -19,7 +19,8 @@
 #   e2e_done                       # prints how long the journey took
 #
 # Picture tests are those of shot.py ("colour[@x,y,w,h]>=N", colours by palette name).
-# What is left after e2e_start: $E2E_WORK (temp folder), $E2E_WID (window id), $E2E_GEO_LOG
+# What is left after e2e_start: $E2E_WORK (temp folder), $E2E_WID (window id), $E2E_WIN_W and
+# $E2E_WIN_H (its size), $E2E_TOP_BAR_H (the top bar's height), $E2E_GEO_LOG
 # (one line per location batch: "batch <n> lang=<l> <addresses>"), $E2E_DNS_LOG,
 # $E2E_LISTEN_PORT and $E2E_LISTEN_LOG (one line per accepted connection), $E2E_SETTINGS.
 # A missing tool fails the journey (CI or not): nothing is skipped.
@@ -201,6 +202,8 @@ e2e_start() {
   geometry=$(xwininfo -id "$E2E_WID")
   E2E_WIN_W=$(awk '/Width:/ {print $2}' <<<"$geometry")
   E2E_WIN_H=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  # The top bar's height: its row of framed page tabs (32) and margins of 7 above and below.
+  E2E_TOP_BAR_H=46
   # The pointer rests inside the window, and the window has the keyboard focus.
   xdotool mousemove --window "$E2E_WID" $((E2E_WIN_W / 2)) $((E2E_WIN_H - 2))
   xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"

@@ -7,6 +7,7 @@
 #include "app/ui/shortcuts.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/status_counts.h"
+#include "app/ui/top_bar.h"
 #include "gui/panels.h"
 
 namespace tarnwick {
@@ -24,8 +25,7 @@ gui::PanelOptions bar_panel(gui::Margin margin) {
 void App::ui(gui::Root& root) {
   if (!help_open) handle_shortcuts(*this, root.input());
 
-  root.top_panel(gui::Id::from("top_panel"), bar_panel({10, 10, 7, 7}),
-                 [&](gui::Ui& ui) { ui.horizontal([&](gui::Ui& row) { (void)row; }); });
+  top_panel(*this, root);
 
   const StatusCounts counts = status_counts(*this);
   root.bottom_panel(gui::Id::from("bottom_panel"), bar_panel({10, 10, 4, 4}),
