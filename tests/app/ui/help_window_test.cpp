@@ -19,11 +19,18 @@ class HelpWindow : public TableFixture {
     whole_window = true;
     app.help_open = true;
   }
+  // The dialog's images: the menu button of the top bar shows the logo too, at 24 x 24.
   std::vector<DrawnItem> images() const {
     std::vector<DrawnItem> out;
     for (const auto& item : harness.drawn())
-      if (item.kind == DrawnItem::Kind::Image) out.push_back(item);
+      if (item.kind == DrawnItem::Kind::Image && item.rect.width() != 24) out.push_back(item);
     return out;
+  }
+  // The dialog's "Close" button, not the top bar's "Closed" chip.
+  std::optional<DrawnItem> close_button() const {
+    for (const auto& item : harness.drawn())
+      if (item.kind == DrawnItem::Kind::Text && item.text == "Close") return item;
+    return std::nullopt;
   }
 };
 
@@ -83,10 +90,11 @@ TEST_F(HelpWindow, HeaderNoteAndWidth) {
   EXPECT_EQ(note.color, palette::grey_text);
   EXPECT_LE(note.rect.width(), 420);
   EXPECT_GE(note.rect.min.x, 1240 / 2.0f - 210 - 1);
-  const auto close = text("Close");
+  const auto close = close_button();
+  ASSERT_TRUE(close);
   // A 96 pt wide button at the right edge of the body.
-  EXPECT_NEAR(close.rect.center().x, 1240 / 2.0f + 210 - 48, 1);
-  EXPECT_GT(close.rect.min.y, note.rect.max.y);
+  EXPECT_NEAR(close->rect.center().x, 1240 / 2.0f + 210 - 48, 1);
+  EXPECT_GT(close->rect.min.y, note.rect.max.y);
 
   const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
   app.logo = harness.context().load_texture("logo", 4, 4, pixels);
@@ -126,10 +134,12 @@ TEST_F(HelpWindow, CloseButtonAndEscWithAnyModifierClose) {
 
   app.help_open = true;
   run();
-  harness.click(centre_of("Close"));
+  const auto close = close_button();
+  ASSERT_TRUE(close);
+  harness.click(close->rect.center());
   run();
   EXPECT_FALSE(app.help_open);
-  EXPECT_FALSE(shows("Close"));
+  EXPECT_FALSE(close_button());
 }
 
 TEST_F(HelpWindow, BackdropClickLeavesTheDialogOpenAndReachesNothingBelow) {
