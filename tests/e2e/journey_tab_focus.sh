@@ -11,10 +11,9 @@ e2e_wait 10 "$E2E_CLOSED_BADGE>=300"
 read -r cx cy cw ch < <(e2e_box light_blue "0,0,$E2E_WIN_W,44") || e2e_fail "no chip is on"
 # The focus mark: the accent colour in a ring just around the chip.
 ring() {
-  local inside=$1
-  python3 - "$E2E_WORK/shot.xwd" "$cx" "$cy" "$cw" "$ch" "$inside" <<'EOF2'
-import sys
-sys.path.insert(0, __import__("os").environ["E2E_HERE"])
+  python3 - "$E2E_WORK/shot.xwd" "$cx" "$cy" "$cw" "$ch" <<'EOF2'
+import os, sys
+sys.path.insert(0, os.environ["E2E_HERE"])
 import shot
 p = shot.Picture(sys.argv[1])
 x, y, w, h = (int(v) for v in sys.argv[2:6])

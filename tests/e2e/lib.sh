@@ -300,10 +300,10 @@ e2e_spans() { python3 "$E2E_HERE/shot.py" spans "$E2E_WORK/shot.xwd" "$@"; }
 # Prints the number of pixels of a colour (region optional) in the last capture.
 e2e_count() { python3 "$E2E_HERE/shot.py" count "$E2E_WORK/shot.xwd" "$@"; }
 
-# Clicks at x y and waits until something opens there (a popup): sets E2E_POPUP to "x y w h"
-# of what changed outside the given region that was clicked (x,y,w,h of the clicked widget).
+# Clicks at x y and waits until something opens (a popup): sets E2E_POPUP to "x y w h" of what
+# changed in the region (x,y,w,h; default: everything below the clicked point).
 e2e_open_popup() {
-  local x=$1 y=$2 end
+  local x=$1 y=$2 region=${3:-0,$(($2 + 12)),$E2E_WIN_W,$E2E_WIN_H} end
   e2e_snap before_popup
   e2e_click "$x" "$y"
   end=$(($(date +%s) + 10))
@@ -312,12 +312,12 @@ e2e_open_popup() {
     [ "$(date +%s)" -lt "$end" ] || e2e_fail "nothing opened after the click at $x $y"
     sleep 0.15
     e2e_snap after_popup
-    E2E_POPUP=$(e2e_diff before_popup after_popup "0,$((y + 12)),$E2E_WIN_W,$E2E_WIN_H" || true)
+    E2E_POPUP=$(e2e_diff before_popup after_popup "$region" || true)
   done
   # Once more, when the popup has settled (its first frame may still be growing).
   sleep 0.2
   e2e_snap after_popup
-  E2E_POPUP=$(e2e_diff before_popup after_popup "0,$((y + 12)),$E2E_WIN_W,$E2E_WIN_H" || echo "$E2E_POPUP")
+  E2E_POPUP=$(e2e_diff before_popup after_popup "$region" || echo "$E2E_POPUP")
 }
 
 # -- the made-up process folder
