@@ -206,7 +206,7 @@ e2e_start() {
   E2E_TOP_BAR_H=46
   # The pointer rests inside the window, and the window has the keyboard focus.
   xdotool mousemove --window "$E2E_WID" $((E2E_WIN_W / 2)) $((E2E_WIN_H - 2))
-  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"
+  timeout 5 xdotool windowfocus --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus "$E2E_WID"
 }
 
 # -- input (coordinates are window pixels, as in the pictures)
