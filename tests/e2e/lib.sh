@@ -381,5 +381,5 @@ e2e_bands() {  # colour x
 }
 
 # The fill of a program's group row in the table, and of the grey badge of a closed row.
-E2E_GROUP_FILL='#f6f7f9'
-E2E_CLOSED_BADGE='#edeef2'
+E2E_GROUP_FILL=group_fill
+E2E_CLOSED_BADGE=badge_grey
