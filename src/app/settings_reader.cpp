@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "app/settings.h"
+#include "base/file_io.h"
 #include "base/utf.h"
 
 namespace tarnwick {
@@ -240,21 +241,10 @@ Settings parse_settings(std::string_view bytes) {
 }
 
 Settings load_settings_from(const std::filesystem::path& file) {
-  // Only a regular file (a link to one is fine): a FIFO would block the start and a device
-  // such as /dev/zero would never end.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string bytes;
-  char buffer[16384];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, std::size_t(in.gcount()));
-    // The file may have been replaced since the check; the limit holds whatever it is now.
-    if (bytes.size() > settings_size_limit) return {};
-  }
-  if (in.bad()) return {};
-  return parse_settings(bytes);
+  // Only a regular file of a sane size: a FIFO would block the start and a device such as
+  // /dev/zero would never end.
+  const auto bytes = read_whole_file(file, settings_size_limit);
+  return bytes ? parse_settings(*bytes) : Settings{};
 }
 
 Settings load_settings() {

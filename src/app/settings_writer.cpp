@@ -1,12 +1,7 @@
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <system_error>
 
 #include "app/settings.h"
+#include "base/file_io.h"
 
 namespace tarnwick {
 
@@ -25,50 +20,13 @@ std::string settings_text(const Settings& settings) {
   return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string unique_temp_name() {
-  // Instances share the folder; a shared temporary name would let two saves at once write
-  // into one file and rename a mixture into place.
-  static const std::uint64_t process_token = [] {
-    std::random_device rd;
-    return (std::uint64_t(rd()) << 32) ^ rd() ^
-           std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-  }();
-  static std::atomic<std::uint64_t> counter{0};
-  char name[64];
-  std::snprintf(name, sizeof name, "settings.%016llx.%llu.tmp",
-                static_cast<unsigned long long>(process_token),
-                static_cast<unsigned long long>(counter.fetch_add(1)));
-  return name;
-}
-
 bool save_settings_in(const std::filesystem::path& folder, const Settings& settings) {
-  return save_settings_in(folder, settings, unique_temp_name());
+  return write_file_atomically(folder / "settings.json", settings_text(settings));
 }
 
 bool save_settings_in(const std::filesystem::path& folder, const Settings& settings,
                       const std::string& temp_name) {
-  const std::string text = settings_text(settings);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return false;
-
-  const auto file = folder / "settings.json";
-  const auto temp = folder / temp_name;
-  bool written;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    written = bool(out);
-  }
-  // The rename replaces the file in one step, so readers see the old or the new content.
-  if (written) std::filesystem::rename(temp, file, ec);
-  if (!written || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return write_file_atomically(folder / "settings.json", settings_text(settings), temp_name);
 }
 
 void save_settings(const Settings& settings) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "base/file_io.h"
 #include "gui/driver.h"
 #include "gui/gl_window.h"
 #include "gui/glfw_window.h"
@@ -87,7 +88,7 @@ std::optional<RunError> run(std::string_view app_name, const WindowOptions& opti
         folder ? std::optional(*folder / store_file_name) : std::nullopt;
     std::string last_written;
     if (store_file)
-      if (auto text = read_store(*store_file)) {
+      if (auto text = read_whole_file(*store_file)) {
         driver.load_store(*text);
         last_written = *text;
       }
@@ -109,7 +110,7 @@ std::optional<RunError> run(std::string_view app_name, const WindowOptions& opti
       if (!store_file) return;
       if (options.persist_window) driver.current_geometry = window.geometry();
       const std::string text = driver.save_store();
-      if (text != last_written && write_store(*store_file, text)) last_written = text;
+      if (text != last_written && write_file_atomically(*store_file, text)) last_written = text;
     };
 
     auto last_frame = Clock::now();

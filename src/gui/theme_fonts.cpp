@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "base/file_io.h"
 #include "gui/theme.h"
 
 namespace tarnwick::gui {
@@ -38,15 +39,10 @@ void install_fonts(const Context& ctx) {
 }
 
 std::optional<FontData> read_font_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Read through the stream, not a buffer iterator: a read error (a folder, a failing disk)
-  // then sets badbit instead of throwing out of the buffer.
+  const auto bytes = read_whole_file(file);
+  if (!bytes) return std::nullopt;
   FontData data;
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    data.bytes.insert(data.bytes.end(), chunk, chunk + in.gcount());
-  if (in.bad()) return std::nullopt;
+  data.bytes.assign(bytes->begin(), bytes->end());
   return data;
 }
 

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 
+#include "os/linux/socket_address.h"
+
 namespace tarnwick::os {
 
 namespace {
@@ -44,28 +46,10 @@ ConnectResult tcp_connect(const SocketAddr& to, std::chrono::milliseconds timeou
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + timeout;
 
-  sockaddr_storage storage{};
-  socklen_t length = 0;
-  if (to.ip.is_v4()) {
-    auto* sin = reinterpret_cast<sockaddr_in*>(&storage);
-    sin->sin_family = AF_INET;
-    sin->sin_port = htons(to.port);
-    std::memcpy(&sin->sin_addr, to.ip.bytes.data(), 4);
-    length = sizeof(sockaddr_in);
-  } else {
-    auto* sin6 = reinterpret_cast<sockaddr_in6*>(&storage);
-    sin6->sin6_family = AF_INET6;
-    sin6->sin6_port = htons(to.port);
-    sin6->sin6_flowinfo = htonl(to.flowinfo);
-    sin6->sin6_scope_id = to.scope_id;
-    std::memcpy(&sin6->sin6_addr, to.ip.bytes.data(), 16);
-    length = sizeof(sockaddr_in6);
-  }
-
-  Socket s{::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+  const NativeSocketAddr address = native_socket_addr(to);
+  Socket s{::socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
   if (s.fd < 0) return from_error(errno);
-  if (::connect(s.fd, reinterpret_cast<const sockaddr*>(&storage), length) == 0)
-    return outcome(ConnectStatus::connected);
+  if (::connect(s.fd, address.get(), address.length) == 0) return outcome(ConnectStatus::connected);
   // An interrupted non-blocking connect goes on in the background like one in progress.
   if (errno != EINPROGRESS && errno != EINTR) return from_error(errno);
 

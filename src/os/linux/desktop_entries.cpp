@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/file_io.h"
 #include "os/linux/key_file.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,7 @@ DesktopIndex DesktopIndex::scan(const std::vector<fs::path>& data_dirs,
     for (const auto& [id, file] : files) {
       // An id seen in an earlier folder hides this one, also when that entry was hidden.
       if (!seen_ids.insert(id).second) continue;
-      const auto text = read_small_file(file);
+      const auto text = read_whole_file(file, key_file_size_limit);
       if (!text) continue;
       if (const auto entry = parse_desktop_entry(*text)) index.add(*entry, program_dirs);
     }

@@ -15,6 +15,7 @@
 
 #include "base/ip_addr.h"
 #include "base/utf.h"
+#include "os/linux/socket_address.h"
 
 namespace tarnwick::os {
 
@@ -121,19 +122,14 @@ class Resolver {
       state_._u._ext.nssocks[i] = -1;
     }
     state_.nscount = 1;
+    const NativeSocketAddr address = native_socket_addr(server);
     if (server.ip.is_v4()) {
-      sockaddr_in& sin = state_.nsaddr_list[0];
-      std::memset(&sin, 0, sizeof sin);
-      sin.sin_family = AF_INET;
-      sin.sin_port = htons(server.port);
-      std::memcpy(&sin.sin_addr, server.ip.bytes.data(), 4);
+      state_.nsaddr_list[0] = address.v4();
     } else {
       // The resolver takes IPv6 servers from the extended list and frees them on close.
       auto* sin6 = static_cast<sockaddr_in6*>(std::calloc(1, sizeof(sockaddr_in6)));
       if (!sin6) return false;
-      sin6->sin6_family = AF_INET6;
-      sin6->sin6_port = htons(server.port);
-      std::memcpy(&sin6->sin6_addr, server.ip.bytes.data(), 16);
+      *sin6 = address.v6();
       state_.nsaddr_list[0].sin_family = AF_UNSPEC;
       state_._u._ext.nsaddrs[0] = sin6;
     }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/file_io.h"
 #include "os/env.h"
 #include "os/folders.h"
 #include "os/linux/key_file.h"
@@ -35,13 +36,13 @@ std::string current_theme(const fs::path& config_home, const std::vector<fs::pat
   for (const auto& dir : config_dirs) gtk_files.push_back(dir / "gtk-3.0" / "settings.ini");
   gtk_files.emplace_back("/etc/gtk-3.0/settings.ini");
   for (const auto& file : gtk_files) {
-    if (const auto text = read_small_file(file)) {
+    if (const auto text = read_whole_file(file, key_file_size_limit)) {
       auto name = key_value(parse_key_file(*text), "Settings", "gtk-icon-theme-name");
       if (!name.empty()) return name;
     }
   }
   if (config_home.empty()) return {};
-  const auto kde = read_small_file(config_home / "kdeglobals");
+  const auto kde = read_whole_file(config_home / "kdeglobals", key_file_size_limit);
   return kde ? key_value(parse_key_file(*kde), "Icons", "Theme") : std::string();
 }
 

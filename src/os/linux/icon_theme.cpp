@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/file_io.h"
 #include "os/linux/key_file.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ std::optional<IconTheme> load_icon_theme(const std::string& name,
     return std::nullopt;
   }
   for (const auto& base : icon_dirs) {
-    const auto text = read_small_file(base / name / "index.theme");
+    const auto text = read_whole_file(base / name / "index.theme", key_file_size_limit);
     if (!text) continue;
     const KeyFile index = parse_key_file(*text);
     IconTheme theme{name, {}};

@@ -40,21 +40,6 @@ KeyFile parse_key_file(std::string_view text) {
   return file;
 }
 
-std::optional<std::string> read_small_file(const std::filesystem::path& path,
-                                           std::size_t max_bytes) {
-  // Only regular files: a FIFO or device under a data folder must not block or flood the scan.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > max_bytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(size, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
-}
-
 std::string unescape_value(std::string_view value) {
   std::string out;
   out.reserve(value.size());

@@ -15,9 +15,8 @@ using KeyFile = std::unordered_map<std::string, KeyGroup>;
 // repeated groups or keys wins; lines that are neither are skipped.
 KeyFile parse_key_file(std::string_view text);
 
-// The file's text; nothing when it is not a readable regular file of at most `max_bytes`.
-std::optional<std::string> read_small_file(const std::filesystem::path& path,
-                                           std::size_t max_bytes = 1 << 20);
+// The most of a key file that is read.
+inline constexpr std::uintmax_t key_file_size_limit = 1 << 20;
 
 // Undoes the string escapes \s \n \t \r and \\; any other backslash stays as it is.
 std::string unescape_value(std::string_view value);

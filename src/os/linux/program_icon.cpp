@@ -1,4 +1,5 @@
 #include "os/linux/program_icon.h"
+#include "base/file_io.h"
 
 #include <stb/stb_image.h>
 
@@ -73,20 +74,6 @@ bool inflates_within(std::string_view bytes, std::size_t limit) {
   return stbi_zlib_decode_buffer(out.data(), int(out.size()), data.data(), int(data.size())) >= 0;
 }
 
-// The whole file when it is a regular file (a link to one is fine) of at most `limit` bytes.
-std::optional<std::string> read_small_file(const fs::path& file, std::uintmax_t limit) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > limit) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(std::size_t(size) + 1, '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  if (in.bad() || std::uintmax_t(in.gcount()) > size) return std::nullopt;  // grew meanwhile
-  bytes.resize(std::size_t(in.gcount()));
-  return bytes;
-}
-
 bool is_file(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -123,7 +110,7 @@ std::optional<fs::path> IconLocator::icon_file(const fs::path& image) const {
 }
 
 std::optional<ShellIcon> decode_icon_file(const fs::path& file) {
-  const auto content = read_small_file(file, kMaxIconFileBytes);
+  const auto content = read_whole_file(file, kMaxIconFileBytes);
   if (!content) return std::nullopt;
   const auto header = png_header(*content);
   if (!header || header->width > kMaxIconSide || header->height > kMaxIconSide) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/utf.h"
+#include "os/windows/socket_address.h"
 
 namespace tarnwick::os {
 
@@ -57,30 +58,12 @@ ConnectResult tcp_connect(const SocketAddr& to, std::chrono::milliseconds timeou
   const Clock::time_point deadline = Clock::now() + timeout;
   if (!winsock_ready()) return from_error(WSANOTINITIALISED);
 
-  sockaddr_storage storage{};
-  int length = 0;
-  if (to.ip.is_v4()) {
-    auto* sin = reinterpret_cast<sockaddr_in*>(&storage);
-    sin->sin_family = AF_INET;
-    sin->sin_port = htons(to.port);
-    std::memcpy(&sin->sin_addr, to.ip.bytes.data(), 4);
-    length = sizeof(sockaddr_in);
-  } else {
-    auto* sin6 = reinterpret_cast<sockaddr_in6*>(&storage);
-    sin6->sin6_family = AF_INET6;
-    sin6->sin6_port = htons(to.port);
-    sin6->sin6_flowinfo = htonl(to.flowinfo);
-    sin6->sin6_scope_id = to.scope_id;
-    std::memcpy(&sin6->sin6_addr, to.ip.bytes.data(), 16);
-    length = sizeof(sockaddr_in6);
-  }
-
-  Socket s{socket(storage.ss_family, SOCK_STREAM, IPPROTO_TCP)};
+  const NativeSocketAddr address = native_socket_addr(to);
+  Socket s{socket(address.family(), SOCK_STREAM, IPPROTO_TCP)};
   if (s.s == INVALID_SOCKET) return from_error(WSAGetLastError());
   u_long non_blocking = 1;
   if (ioctlsocket(s.s, FIONBIO, &non_blocking) != 0) return from_error(WSAGetLastError());
-  if (connect(s.s, reinterpret_cast<const sockaddr*>(&storage), length) == 0)
-    return outcome(ConnectStatus::connected);
+  if (connect(s.s, address.get(), address.length) == 0) return outcome(ConnectStatus::connected);
   if (int code = WSAGetLastError(); code != WSAEWOULDBLOCK) return from_error(code);
 
   // Writable: connected; in the exception set: the connect failed.
