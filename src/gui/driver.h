@@ -152,6 +152,8 @@ class Driver : public ContextServices {
   void repaint_next_frame() { repaint_next_ = true; }
   PanelMemory& panel(Id id) { return panels_[id.value()]; }
   GridState& grid(Id id) { return grids_[id.value()]; }
+  // The sizes of regions drawn only while in view, from the last frame each was drawn.
+  std::unordered_map<std::uint32_t, Vec2>& in_view_sizes() { return in_view_sizes_; }
   std::optional<LabelSelection>& label_selection() { return selection_; }
   std::map<std::uint32_t, bool>& menu_open_at_press() { return menu_open_at_press_; }
   std::set<int>& menus_to_close() { return menus_to_close_; }
@@ -195,6 +197,7 @@ class Driver : public ContextServices {
   bool repaint_next_ = false;
   std::unordered_map<std::uint32_t, PanelMemory> panels_;
   std::unordered_map<std::uint32_t, GridState> grids_;
+  std::unordered_map<std::uint32_t, Vec2> in_view_sizes_;
   std::optional<LabelSelection> selection_;
   std::map<std::uint32_t, bool> menu_open_at_press_;
   std::set<int> menus_to_close_;

@@ -144,6 +144,10 @@ class Ui {
   // A top-down region exactly `width` wide, its items aligned left, centred in this region:
   // in a narrower region both sides reach past it equally.
   void centered_column(float width, const Content& content);
+  // A top-down part of this top-down region that is drawn only while it is in view; out of
+  // view it takes the size it had when last drawn, kept under `id`, so that long pages cost
+  // only what is visible. A part whose content changes its size needs an `id` that changes.
+  void in_view(Id id, const Content& content);
   // Items inside take no input and look disabled when `enabled` is false.
   void add_enabled_ui(bool enabled, const Content& content);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/ui/palette.h"
 #include "gui/headless.h"
 #include "gui/ui.h"
@@ -161,6 +164,48 @@ TEST(Layout, CentredColumnKeepsItsWidthInANarrowerRegion) {
     EXPECT_EQ(wide.center().x, window / 2);
     EXPECT_GE(below.min.y, wide.max.y);
   }
+}
+
+// Parts of a long page that lie out of view are not drawn but keep their space, so the page
+// is as long as before and a part is drawn again once it is in view.
+TEST(Layout, PartsOutOfViewKeepTheirSpaceUndrawn) {
+  HeadlessHarness h(HeadlessHarness::Options{{400, 300}});
+  std::vector<int> drawn;
+  Rect end;
+  float grown = 40;  // the height of part 50
+  const auto page = [&](Root& root) {
+    root.central_panel(Frame{}, [&](Ui& ui) {
+      ui.scroll_area(Id::from("list"), [&](Ui& area) {
+        for (int i = 0; i < 100; ++i)
+          area.in_view(Id::from("part").with(i).with(i == 50 ? grown : 0), [&](Ui& part) {
+            drawn.push_back(i);
+            part.allocate_space({100, i == 50 ? grown : 40});
+          });
+        end = area.allocate_space({10, 10});
+      });
+    });
+  };
+  h.step(page);
+  EXPECT_EQ(drawn.size(), 100u);  // nothing known yet: every part is measured
+  const Rect first_end = end;
+  drawn.clear();
+  h.step(page);
+  EXPECT_LE(drawn.size(), 8u);
+  EXPECT_EQ(drawn.front(), 0);
+  EXPECT_EQ(end.min.y, first_end.min.y);
+  // A part out of view whose identity changes is measured again.
+  grown = 90;
+  drawn.clear();
+  h.step(page);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 50), drawn.end());
+  EXPECT_EQ(end.min.y, first_end.min.y + 50);
+  // Scrolled to the end, the last parts are drawn and the first are not.
+  h.scroll({200, 150}, 1000);
+  h.step(page);
+  drawn.clear();
+  h.step(page);
+  EXPECT_EQ(drawn.back(), 99);
+  EXPECT_GT(drawn.front(), 90);
 }
 
 }  // namespace

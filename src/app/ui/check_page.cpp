@@ -1,5 +1,6 @@
 #include "app/ui/check_page.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "app/ui/palette.h"
@@ -17,6 +18,13 @@ gui::Frame card_frame() {
       .with_stroke({1, palette::border})
       .with_rounding(8)
       .with_inner_margin({12, 12, 10, 10});
+}
+
+// What decides the height of an entry's card, so that a card drawn only while in view is
+// measured again when its content changes.
+std::uint64_t card_shape(const CheckEntry& e) {
+  return e.geo.index() | e.ptr.index() << 4 | std::uint64_t(e.ttl.has_value()) << 8 |
+         std::uint64_t(e.probe.has_value()) << 9;
 }
 
 // A white card as wide as the column.
@@ -60,8 +68,13 @@ void check_page_body(App& app, gui::Ui& ui, const CheckState& state) {
 
   card(ui, [&](gui::Ui& inner) { check_result_view(inner, state); });
   ui.add_space(8);
+  // Only the cards in view are laid out, so that a check with many addresses stays cheap.
+  const gui::Id cards = ui.make_id(state.query);
   for (std::size_t i = 0; i < state.entries.size(); ++i) {
-    card(ui, [&](gui::Ui& inner) { check_entry_section(inner, state.entries[i], i, requests); });
+    const CheckEntry& entry = state.entries[i];
+    ui.in_view(cards.with(i).with(card_shape(entry)), [&](gui::Ui& part) {
+      card(part, [&](gui::Ui& inner) { check_entry_section(inner, entry, i, requests); });
+    });
     ui.add_space(8);
   }
   if (requests.copy) ui.ctx().copy_text(*requests.copy);

@@ -313,23 +313,6 @@ TEST_F(CheckPage, EntryRowsReverseNameTtlAndReachability) {
     ASSERT_TRUE(item);
     EXPECT_EQ(item->color, c.colour);
   }
-
-  // Past the 16th entry no probe runs: those cards keep "…" while the first 16 are done.
-  CheckState many = answered(true);
-  many.entries.clear();
-  for (std::uint8_t i = 0; i < 18; ++i)
-    many.entries.push_back(
-        entry(IpAddr::v4(198, 51, 100, i), 60,
-              i < 16 ? PtrState(ptr_state::Name{"n" + std::to_string(i) + ".example"})
-                     : PtrState(ptr_state::Pending{}),
-              i < 16 ? std::optional<ProbeResult>(ProbeResult{443, 3u}) : std::nullopt));
-  show(many);
-  EXPECT_EQ(cards(), 19);  // all entries are drawn, however many
-  EXPECT_EQ(value("Reachable", 15), "yes, port 443 · 3 ms");
-  for (std::size_t i : {16, 17}) {
-    EXPECT_EQ(value("Reverse (PTR)", i), "…");
-    EXPECT_EQ(value("Reachable", i), "…");
-  }
 }
 
 TEST_F(CheckPage, HeaderBadgesPlaceAndClickToCopy) {
@@ -486,6 +469,50 @@ TEST_F(CheckPage, GermanTexts) {
     show(e);
     EXPECT_TRUE(shows(line)) << code;
   }
+}
+
+// 18 addresses: past the 16th no probe runs, so those cards keep "…" while the first 16
+// are done. Every card is drawn once it is scrolled into view.
+CheckState eighteen_addresses() {
+  CheckState many = answered(true);
+  many.entries.clear();
+  for (std::uint8_t i = 0; i < 18; ++i)
+    many.entries.push_back(
+        entry(IpAddr::v4(198, 51, 100, i), 60,
+              i < 16 ? PtrState(ptr_state::Name{"n" + std::to_string(i) + ".example"})
+                     : PtrState(ptr_state::Pending{}),
+              i < 16 ? std::optional<ProbeResult>(ProbeResult{443, 3u}) : std::nullopt));
+  return many;
+}
+
+class TallCheckPage : public CheckPage {
+ protected:
+  TallCheckPage() : CheckPage(gui::HeadlessHarness::Options{{1240, 4000}}) {}
+};
+
+TEST_F(TallCheckPage, EntriesPastTheSixteenthKeepTheirMarks) {
+  show(eighteen_addresses());
+  EXPECT_EQ(cards(), 19);
+  EXPECT_EQ(value("Reachable", 15), "yes, port 443 · 3 ms");
+  EXPECT_EQ(value("Reverse (PTR)", 15), "n15.example");
+  for (std::size_t i : {16, 17}) {
+    EXPECT_EQ(value("Reverse (PTR)", i), "…");
+    EXPECT_EQ(value("Reachable", i), "…");
+  }
+}
+
+TEST_F(CheckPage, CardsOutOfViewAreDrawnOnceScrolledTo) {
+  show(eighteen_addresses());
+  EXPECT_TRUE(shows("198.51.100.0"));
+  EXPECT_FALSE(shows("198.51.100.17"));  // far below the window
+  harness.scroll({620, 400}, 200);
+  run();
+  frame();
+  EXPECT_TRUE(shows("198.51.100.17"));
+  EXPECT_FALSE(shows("198.51.100.0"));
+  const auto last = exact_or_part("198.51.100.17");
+  ASSERT_TRUE(last);
+  EXPECT_LT(last->rect.max.y, 760);  // the end of the page is reachable
 }
 
 // The column keeps its width of 860 in a narrower window, centred, both sides past the view.
