@@ -124,22 +124,6 @@ void Driver::shutdown_textures() {
   releaser_ = std::make_shared<Releaser>();
 }
 
-void Driver::set_focus_request(Id id) {
-  focus_request_ = id;
-  focus_request_age_ = 0;
-}
-
-void Driver::note_focused_field(Id id) {
-  focused_field_ = id;
-  focused_field_imgui_ = text_field_imgui_id(id);
-}
-
-Id Driver::focused() const {
-  if (!focus_request_.is_none()) return focus_request_;
-  if (focused_field_imgui_ != 0 && imgui_->ActiveId == focused_field_imgui_) return focused_field_;
-  return Id();
-}
-
 void Driver::clear_frame_state() {
   drawn_.clear();
   cursor_ = CursorIcon::Default;
@@ -147,6 +131,8 @@ void Driver::clear_frame_state() {
   menus_to_close_.clear();
   submenu_hovered_.clear();
   modals_shown_.clear();
+  focus_order_.clear();
+  focus_mark_.reset();
 }
 
 void Driver::close_unshown_modals() {
@@ -189,6 +175,7 @@ Driver::FrameResult Driver::frame(const FrameArgs& args) {
   } else if (args.ui && *args.ui) {
     (*args.ui)(root);
   }
+  finish_keyboard_focus();
   close_unshown_modals();
   ImGui::Render();
   free_released_textures();

@@ -19,6 +19,7 @@
 #include "gui/font_atlas.h"
 #include "gui/headless.h"
 #include "gui/input.h"
+#include "gui/painter.h"
 #include "gui/panels.h"
 #include "gui/run_loop.h"
 #include "gui/style.h"
@@ -166,6 +167,16 @@ class Driver : public ContextServices {
   void clear_focus_request() { focus_request_ = Id(); }
   void note_focused_field(Id id);
   Id focused() const;
+  // Keyboard focus of the other widgets (buttons, rows), moved by Tab and Shift+Tab through
+  // the widgets in drawing order. A widget that can take it registers itself when drawn;
+  // true when it holds the focus, and then its mark is painted over it at the end of the frame.
+  bool focusable(Id id, const Rect& rect, const Painter& painter, bool text_field = false);
+  // A Space or Enter press still in this frame's input (the UI hook may have taken them),
+  // taken now: activates the focused widget.
+  bool take_activation();
+  // Regions drawn inside the modal area; while one is shown only they take the focus.
+  void enter_modal() { ++modal_depth_; }
+  void leave_modal() { --modal_depth_; }
   // Hides a removed key press from the toolkit's own widgets for the rest of the frame and
   // until the key is released.
   void swallow_key(int native);
@@ -179,6 +190,10 @@ class Driver : public ContextServices {
   void apply_events();
   void clear_frame_state();
   void close_unshown_modals();
+  // After the hooks: Tab presses move the focus, a focus whose widget is gone is dropped, and
+  // the focus mark is painted.
+  void finish_keyboard_focus();
+  void move_keyboard_focus(bool backwards);
 
   DriverBackend& backend_;
   bool record_;
@@ -207,6 +222,21 @@ class Driver : public ContextServices {
   int focus_request_age_ = 0;
   Id focused_field_;
   std::uint32_t focused_field_imgui_ = 0;
+  struct Focusable {
+    Id id;
+    bool text_field = false;
+    bool in_modal = false;
+  };
+  std::vector<Focusable> focus_order_;  // this frame's, in drawing order
+  Id keyboard_focus_;
+  struct FocusMark {
+    Painter painter;
+    Rect rect;
+    Id id;
+  };
+  std::optional<FocusMark> focus_mark_;
+  int modal_depth_ = 0;
+  bool modal_was_shown_ = false;  // in the frame before
   std::string clipboard_buffer_;
 
   mutable std::mutex mutex_;  // guards what other threads touch

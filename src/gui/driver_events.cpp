@@ -53,6 +53,7 @@ void Driver::apply_events() {
           break;
         }
         io.MouseDown[b] = e.down;
+        if (e.down) keyboard_focus_ = Id();  // the pointer takes over from the keyboard
         button_changed[b] = any_button_changed = true;
         break;
       }

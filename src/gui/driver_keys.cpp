@@ -8,7 +8,7 @@ namespace tarnwick::gui {
 
 void Driver::install_key_map() {
   ImGuiIO& io = this->io();
-  io.KeyMap[ImGuiKey_Tab] = native_key(Key::Tab);
+  // Tab is ours: it moves the keyboard focus (see driver_focus.cpp).
   io.KeyMap[ImGuiKey_LeftArrow] = native_key(Key::ArrowLeft);
   io.KeyMap[ImGuiKey_RightArrow] = native_key(Key::ArrowRight);
   io.KeyMap[ImGuiKey_UpArrow] = native_key(Key::ArrowUp);

@@ -180,7 +180,9 @@ void Root::modal(Id id, const Ui::Content& content) {
   const Vec2 start = vec(w->DC.CursorStartPos);
   Ui ui(driver_, w, Rect{start, {start.x + screen.width(), start.y + screen.height()}},
         Layout::top_down(), id);
+  driver_->enter_modal();
   content(ui);
+  driver_->leave_modal();
   ImGui::EndPopup();
 }
 

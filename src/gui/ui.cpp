@@ -258,6 +258,12 @@ Response Ui::interact(const Rect& rect, Id id, Sense sense) {
     resp.dragged = held && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
     const ImVec2 press_pos = g.IO.MouseClickedPos[1];
     resp.secondary_clicked = resp.hovered && g.IO.MouseReleased[1] && bb.Contains(press_pos);
+    // Clickable widgets (not drag handles) take the keyboard focus; Space or Enter still in
+    // the input when the widget is drawn activate it like a click.
+    if (sense.click && !sense.drag && driver_->focusable(id, rect, painter())) {
+      resp.has_focus = true;
+      if (driver_->take_activation()) resp.clicked = true;
+    }
   } else {
     resp.hovered = ImGui::ItemHoverable(bb, iid);
   }

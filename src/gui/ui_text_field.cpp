@@ -61,6 +61,7 @@ Response Ui::add(const TextField& field) {
   ImGui::PopStyleVar(3);
   if (font.font) ImGui::PopFont();
   if (r.has_focus) driver_->note_focused_field(id);
+  if (enabled_) driver_->focusable(id, rect, painter(), true);
 
   // The frame by state, and a text cursor of the style's width.
   const Painter p = painter();

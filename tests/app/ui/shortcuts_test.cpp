@@ -63,6 +63,7 @@ class Shortcuts : public TableFixture {
   // Draws the window and notes what of the keys' presses is still in the input afterwards.
   void draw(gui::Root& root) {
     app.ui(root);
+    mark_colour = root.style().visuals.selection.stroke.color;
     if (root.input().focused() == filter_field_id) filter_focused = true;
     if (root.input().focused() == gui::Id::from("check_input")) check_focused = true;
     for (const auto& press : root.input().key_presses()) left.push_back(press.key);
@@ -73,6 +74,7 @@ class Shortcuts : public TableFixture {
 
   bool filter_focused = false;
   bool check_focused = false;
+  gui::Color mark_colour;
   std::vector<Key> left;
 };
 
@@ -209,6 +211,34 @@ TEST_F(Shortcuts, SelectionPastTheListIsCleared) {
   app.selected = 5;
   frames(harness);
   EXPECT_FALSE(app.selected.has_value());
+}
+
+TEST_F(Shortcuts, TabReachesATableRowAndEnterSelectsIt) {
+  frames(harness);
+  const gui::Vec2 row = centre_of("93.184.216.34");
+  // The focus mark, in the selection stroke of the style, around the connection row.
+  auto row_marked = [&] {
+    for (const auto& d : harness.drawn())
+      if (d.kind == gui::DrawnItem::Kind::Rect && d.color == mark_colour && d.rect.contains(row) &&
+          d.rect.width() > 600)
+        return true;
+    return false;
+  };
+  int tabs = 0;
+  while (!row_marked() && tabs < 20) {
+    harness.key(Key::Tab);
+    frames(harness);
+    ++tabs;
+  }
+  ASSERT_TRUE(row_marked()) << "no Tab reached the connection row";
+  // Space is the hook's: it neither pauses while a widget has the focus nor reaches the row.
+  harness.key(Key::Space);
+  frames(harness);
+  EXPECT_FALSE(app.paused);
+  EXPECT_FALSE(app.selected.has_value());
+  harness.key(Key::Enter);
+  frames(harness);
+  EXPECT_EQ(app.selected, std::optional<std::size_t>(0));
 }
 
 }  // namespace
