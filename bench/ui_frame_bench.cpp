@@ -7,11 +7,20 @@
 #include <optional>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "app/app.h"
 #include "gui/headless.h"
 
 namespace tarnwick {
 namespace {
+
+// The process's peak resident memory so far.
+long peak_resident_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 // Programs with many connections each; most names and locations known, a fifth closed.
 void fill(App& app, std::size_t connections) {
@@ -84,6 +93,34 @@ const bool detail_registered = [] {
       ->Unit(benchmark::kMicrosecond);
   return true;
 }();
+
+// A geolocation service on the path can send texts of megabytes: every text of every
+// location 9 MB long, with the detail panel open on one of them. The frame's cost must follow
+// what the window can show, not the length of the texts.
+void BM_UiFrameHugeGeoTexts(benchmark::State& state) {
+  gui::HeadlessHarness harness;
+  App app;
+  fill(app, 12);  // a screenful of rows
+  const std::string huge(9 << 20, 'W');
+  for (auto& [ip, geo] : app.lookups.cache->geo) {
+    GeoInfo g;
+    g.country = g.country_code = g.region = g.city = g.isp = g.org = g.as = huge;
+    geo = geo_state::Found{g};
+  }
+  app.selected = 1;
+  app.last_poll = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  const auto frame = [&](gui::Root& root) {
+    app.logic(root.ctx());
+    app.ui(root);
+  };
+  const long before = peak_resident_kib();
+  harness.step(frame);
+  harness.step(frame);
+  for (auto _ : state) harness.step(frame);
+  state.counters["peak_growth_MiB"] = double(peak_resident_kib() - before) / 1024;
+  if (app.monitor.poll_count != 100) state.SkipWithError("a refresh ran");
+}
+BENCHMARK(BM_UiFrameHugeGeoTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -17,8 +17,11 @@ struct HostNames {
 
 // Copies the DNS-cache names and the reverse name of the connection's remote address.
 HostNames names_for(LookupCache& cache, const Connection& conn);
-// Copies the location state of the address; Pending when nothing is known yet.
+// Copies the location state of the address; Pending when nothing is known yet. The texts of
+// a found location are copied up to `geo_text_shown` bytes (cut at a character): more than
+// any window can show, and the service may send megabytes in one field every frame reads.
 GeoState geo_for(LookupCache& cache, const IpAddr& ip);
+inline constexpr std::size_t geo_text_shown = 16 * 1024;
 
 // The same readings for a hot path that copies into storage of its own: `copy` sees the
 // entries under the lock (nullptr where there is none) and must do nothing but copy.

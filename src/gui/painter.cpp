@@ -101,7 +101,7 @@ void Painter::image(const TextureHandle& texture, const Rect& rect, Vec2 uv_min,
 }
 
 LaidOutText Painter::lay_out(const TextLayout& layout) const {
-  return lay_out_text(driver_->fonts(), layout);
+  return lay_out_text(driver_->fonts(), layout, layout_limit(driver_->imgui()));
 }
 
 LaidOutText Painter::lay_out_single(std::string_view text, const FontId& font, Color color) const {

@@ -43,15 +43,45 @@ struct Item {
 
 class Layouter {
  public:
-  Layouter(FontAtlas& fonts, const TextLayout& layout) : fonts_(fonts), wrap_(layout.wrap) {
+  // Only what can be shown is laid out, so that the cost follows the space and not the text:
+  // with a width limit, the rows allowed (no more than fill the visible height) take at most
+  // that many widths of it; without one, each row ends where the visible width does.
+  Layouter(FontAtlas& fonts, const TextLayout& layout, Vec2 visible)
+      : fonts_(fonts), wrap_(layout.wrap) {
+    float smallest = infinity;
+    for (const auto& sec : layout.sections) smallest = std::min(smallest, sec.format.font.size);
+    double rows = double(wrap_.max_rows);
+    if (smallest > 0 && visible.y < infinity) rows = std::min(rows, visible.y / smallest + 2.0);
+    const bool wraps = wrap_.max_width < infinity;
+    double total = 0, row_x = 0;
+    float widest = 0;
+    std::size_t newlines = 0;
+    bool full = false;
     std::size_t base = 0;
     for (const auto& sec : layout.sections) {
       float lead = sec.format.leading_space;
-      for (std::size_t i = 0; i < sec.text.size();) {
+      for (std::size_t i = 0; i < sec.text.size() && !full;) {
+        if (!wraps && row_x > visible.x + widest) {  // the rest of this row lies outside
+          const std::size_t eol = sec.text.find('\n', i);
+          if (eol == std::string::npos) break;
+          i = eol;
+        }
         const Decoded d = decode(sec.text, i);
+        const std::size_t before = items_.size();
         add_item(d.ch, base + i, sec.format, lead);
         lead = 0;
         i += d.bytes;
+        if (items_.size() == before) continue;
+        const Item& it = items_.back();
+        if (it.newline) {
+          row_x = 0;
+          full = ++newlines > rows;
+        } else {
+          total += it.lead + it.advance;
+          row_x += it.lead + it.advance;
+          widest = std::max(widest, it.advance);
+          full = wraps && total > rows * (wrap_.max_width + 2.0 * widest) + 1;
+        }
       }
       base += sec.text.size();
     }
@@ -245,7 +275,7 @@ class Layouter {
 
 }  // namespace
 
-LaidOutText lay_out_text(FontAtlas& fonts, const TextLayout& layout) {
+LaidOutText lay_out_text(FontAtlas& fonts, const TextLayout& layout, Vec2 visible) {
   if (layout.wrap.max_rows == 0) return {};
   TextLayout copy;
   const TextLayout* use = &layout;
@@ -254,7 +284,13 @@ LaidOutText lay_out_text(FontAtlas& fonts, const TextLayout& layout) {
     copy.wrap.max_width = 0;
     use = &copy;
   }
-  return Layouter(fonts, *use).run();
+  return Layouter(fonts, *use, visible).run();
+}
+
+Vec2 layout_limit(const ImGuiContext* imgui) {
+  if (!imgui) return {infinity, infinity};
+  const ImVec2 s = imgui->IO.DisplaySize;
+  return {s.x > 0 ? s.x : infinity, s.y > 0 ? s.y : infinity};
 }
 
 void draw_text(FontAtlas& fonts, ImDrawList& list, Vec2 pos, const LaidOutText& text,

@@ -110,5 +110,28 @@ TEST(CacheReaders, CopyOneEntry) {
   EXPECT_EQ(geo_for(cache, IpAddr::v4(1, 1, 1, 1)), GeoState{geo_state::Failed{"boom"}});
 }
 
+// The frame reads a location every frame for every shown row: a text of megabytes from the
+// service is copied only as far as a window can show it, and never cut inside a character.
+TEST(CacheReaders, LocationTextsAreCopiedAsFarAsTheyCanShow) {
+  LookupCache cache;
+  const IpAddr ip = IpAddr::v4(192, 0, 2, 7);
+  GeoInfo info;
+  info.city = std::string(geo_text_shown - 1, 'a') + "\u00e4" + std::string(9 << 20, 'b');
+  info.isp = std::string(9 << 20, 'x');
+  info.country = "Deutschland";
+  info.lat = 50.1;
+  info.hosting = true;
+  cache.geo[ip] = geo_state::Found{info};
+  const GeoState copy = geo_for(cache, ip);
+  const GeoInfo& g = std::get<geo_state::Found>(copy).info;
+  EXPECT_EQ(g.city, std::string(geo_text_shown - 1, 'a'));  // the two-byte character left out
+  EXPECT_EQ(g.isp, std::string(geo_text_shown, 'x'));
+  EXPECT_EQ(g.country, "Deutschland");
+  EXPECT_EQ(g.lat, 50.1);
+  EXPECT_TRUE(g.hosting);
+  // The cache keeps what the service sent.
+  EXPECT_EQ(std::get<geo_state::Found>(cache.geo[ip]).info, info);
+}
+
 }  // namespace
 }  // namespace tarnwick

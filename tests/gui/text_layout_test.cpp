@@ -111,5 +111,57 @@ TEST(TextLayout, SectionsKeepTheirFontsColoursAndLeadingGap) {
   EXPECT_EQ(t.size.y, 15);
 }
 
+// A text far longer than the window (a hostile service can send megabytes in one field) is
+// laid out only as far as it can show: the result is that of its visible beginning.
+TEST(TextLayout, OnlyWhatCanShowIsLaidOut) {
+  HeadlessHarness h;
+  const FontId font = FontId::proportional(13);
+  std::string huge;
+  for (int i = 0; huge.size() < 9'000'000; ++i)
+    huge += "Frankfurt am Main " + std::to_string(i) + ' ';
+  const std::string start = huge.substr(0, 20000);
+
+  auto with = [&](const std::string& text, TextWrapping wrap) {
+    TextLayout l = TextLayout::single(text, font, {});
+    l.wrap = wrap;
+    return lay_out(h, l);
+  };
+  auto same = [](const LaidOutText& a, const LaidOutText& b) {
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.elided, b.elided);
+    EXPECT_EQ(a.rows.size(), b.rows.size());
+    EXPECT_EQ(a.size.x, b.size.x);
+    EXPECT_EQ(a.size.y, b.size.y);
+  };
+  // Cut to one row, and wrapped into at most three rows.
+  same(with(huge, TextWrapping::truncate_at(200)), with(start, TextWrapping::truncate_at(200)));
+  TextWrapping three{150, 3, false, "\u2026"};
+  same(with(huge, three), with(start, three));
+  three.break_anywhere = true;
+  same(with(huge, three), with(start, three));
+
+  // Without a width limit: one row as wide as the window at most (plus a glyph).
+  const LaidOutText single = with(huge, {});
+  ASSERT_EQ(single.rows.size(), 1u);
+  EXPECT_GE(single.size.x, HeadlessHarness::Options{}.size.x);
+  EXPECT_LT(single.rows[0].glyphs.size(), 1000u);
+  EXPECT_EQ(single.text, with(start, {}).text.substr(0, single.text.size()));
+
+  // Wrapped without a row limit: no more rows than fill the window's height.
+  TextWrapping wrapped{300, std::size_t(-1), false, ""};
+  const LaidOutText tall = with(huge, wrapped);
+  EXPECT_GE(tall.size.y, HeadlessHarness::Options{}.size.y);
+  EXPECT_LT(tall.rows.size(), 200u);
+
+  // Rows of a text with line breaks: each cut at the window's width, the rows after the
+  // window's height not laid out.
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += std::string(20000, 'x') + '\n';
+  const LaidOutText many = with(lines, {});
+  EXPECT_GE(many.rows.size(), 10u);
+  EXPECT_LT(many.rows.size(), 200u);
+  for (const auto& r : many.rows) EXPECT_LT(r.glyphs.size(), 1000u);
+}
+
 }  // namespace
 }  // namespace tarnwick::gui
