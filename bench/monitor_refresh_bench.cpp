@@ -117,7 +117,12 @@ void BM_MonitorRefreshChurn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * sockets);
 }
 
-BENCHMARK(BM_MonitorRefresh)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonitorRefresh)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonitorRefreshChurn)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

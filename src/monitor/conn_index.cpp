@@ -22,9 +22,13 @@ std::size_t ConnIndex::probe(const ConnKey& key, std::size_t hash) const {
 }
 
 std::pair<std::size_t&, bool> ConnIndex::try_emplace(const ConnKey& key, std::size_t value) {
+  return try_emplace(key, value, ConnKeyHash{}(key));
+}
+
+std::pair<std::size_t&, bool> ConnIndex::try_emplace(const ConnKey& key, std::size_t value,
+                                                     std::size_t hash) {
   // At most half full keeps probe runs short.
   if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-  const std::size_t hash = ConnKeyHash{}(key);
   const std::size_t i = probe(key, hash);
   if (slots_[i] != 0) return {entries_[(slots_[i] & 0xffffffff) - 1].value, false};
   slots_[i] = slot_of(hash, entries_.size());

@@ -27,6 +27,20 @@ class ConnIndex {
   }
   std::size_t& operator[](const ConnKey& key) { return try_emplace(key, 0).first; }
 
+  // For a caller that looks up many keys: the same with the key's hash (ConnKeyHash) given,
+  // and hints that fetch the slot, then the entry, of a hash ahead of its lookup.
+  std::pair<std::size_t&, bool> try_emplace(const ConnKey& key, std::size_t value,
+                                            std::size_t hash);
+  void prefetch_slot(std::size_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
+  void prefetch_entry(std::size_t hash) const {
+    if (slots_.empty()) return;
+    const std::uint64_t slot = slots_[hash & (slots_.size() - 1)];
+    if (slot != 0 && (slot & 0xffffffff) <= entries_.size())
+      __builtin_prefetch(&entries_[(slot & 0xffffffff) - 1]);
+  }
+
   const std::size_t* find(const ConnKey& key) const;
   bool contains(const ConnKey& key) const { return find(key) != nullptr; }
   // Like a standard map's `at`: throws std::out_of_range for a missing key.

@@ -82,10 +82,21 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
   // it sat last time is already in local_addrs, which spares the set lookup in steady state.
   std::vector<std::uint32_t> filled(connections.size(), 0);
 
-  for (std::size_t row = 0; row < sockets.size(); ++row) {
-    const TcpSocket s = sockets[row];
-    if (is_skipped(s)) continue;
+  // The applied rows pass through stages a few rows apart, so that each stage finds in the
+  // cache what an earlier one asked the memory for: the index slot, the index entry, the
+  // connection record, its sockets. Each stage takes the rows in table order, so program
+  // instances, connections and lookup requests come in the order of one plain pass.
+  constexpr std::size_t gap = 4;
+  constexpr std::size_t ring_size = 32;  // a power of two above the 4 gaps in flight
+  struct InFlight {
+    TcpSocket socket;
+    ConnKey key;
+    std::size_t hash = 0;
+    std::size_t conn = 0;
+  };
+  std::array<InFlight, ring_size> ring;
 
+  auto find_process = [&](const TcpSocket& s) {
     auto [pid_it, new_process] = pid_index.try_emplace(s.pid, processes.size());
     if (new_process) {
       ProcessEntry entry;
@@ -98,24 +109,30 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
       entry.alive = true;
       processes.push_back(std::move(entry));
     }
+    return pid_it->second;
+  };
 
-    const ConnKey key{pid_it->second, s.remote.ip, s.remote.port};
-    auto [conn_pos, new_conn] = conn_index.try_emplace(key, connections.size());
-    const std::size_t conn_at = conn_pos;
+  auto find_connection = [&](InFlight& f) {
+    auto [conn_pos, new_conn] = conn_index.try_emplace(f.key, connections.size(), f.hash);
+    f.conn = conn_pos;
     if (new_conn) {
-      lookups.request(key.remote_ip);
+      lookups.request(f.key.remote_ip);
       Connection conn;
       conn.first_seen = now;
       conn.last_seen = now;
-      conn.process = key.process;
-      conn.remote_port = key.remote_port;
-      conn.remote_ip = key.remote_ip;
+      conn.process = f.key.process;
+      conn.remote_port = f.key.remote_port;
+      conn.remote_ip = f.key.remote_ip;
       connections.push_back(std::move(conn));
       filled.push_back(0);
     }
+    __builtin_prefetch(&connections[f.conn]);
+  };
 
-    Connection& conn = connections[conn_at];
-    std::uint32_t& n = filled[conn_at];
+  auto apply = [&](const InFlight& f) {
+    Connection& conn = connections[f.conn];
+    const TcpSocket& s = f.socket;
+    std::uint32_t& n = filled[f.conn];
     conn.last_seen = now;
     if (n < conn.sockets.size()) {
       ConnSocket& slot = conn.sockets[n];
@@ -126,7 +143,33 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
       conn.local_addrs.insert(s.local);
     }
     ++n;
+  };
+
+  // The later stages of the rows behind row `j` of the applied ones.
+  std::size_t applied = 0;
+  auto advance = [&](std::size_t j) {
+    if (j >= gap && j - gap < applied) conn_index.prefetch_entry(ring[(j - gap) % ring_size].hash);
+    if (j >= 2 * gap && j - 2 * gap < applied) find_connection(ring[(j - 2 * gap) % ring_size]);
+    if (j >= 3 * gap && j - 3 * gap < applied) {
+      const InFlight& f = ring[(j - 3 * gap) % ring_size];
+      const Connection& conn = connections[f.conn];
+      const std::uint32_t n = filled[f.conn];
+      if (n < conn.sockets.size()) __builtin_prefetch(conn.sockets.data() + n, 1);
+    }
+    if (j >= 4 * gap && j - 4 * gap < applied) apply(ring[(j - 4 * gap) % ring_size]);
+  };
+
+  for (std::size_t row = 0; row < sockets.size(); ++row) {
+    const TcpSocket s = sockets[row];
+    if (is_skipped(s)) continue;
+    InFlight& f = ring[applied % ring_size];
+    f.socket = s;
+    f.key = ConnKey{find_process(s), s.remote.ip, s.remote.port};
+    f.hash = ConnKeyHash{}(f.key);
+    conn_index.prefetch_slot(f.hash);
+    advance(applied++);
   }
+  for (std::size_t j = applied; j < applied + 4 * gap; ++j) advance(j);
 
   for (std::size_t i = 0; i < connections.size(); ++i) connections[i].sockets.resize(filled[i]);
 }
