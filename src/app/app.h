@@ -1,4 +1,29 @@
 #pragma once
+// How a frame runs, and who else writes what the frame reads.
+//
+// One frame, on the UI thread (the run loop calls AppObject, which calls the two hooks):
+//   App::logic()                      app_logic.cpp
+//     refresh_when_due()              at most once a second, not while paused
+//       Monitor::refresh()            monitor_refresh.cpp: reads the TCP tables and the
+//                                     process snapshot, updates `monitor` (connections,
+//                                     processes) and queues lookups through Lookups::request
+//     choose_detail(), save_when_changed(), make_icon_textures(), the repaint a second on
+//   App::ui()                         ui/ui_hook.cpp: top bar, status bar, detail panel, page
+//     connection_table()              ui/connection_table.cpp
+//       App::build_rows()             row_model.cpp: filter, groups and order, every frame
+//       paint_connection_rows()       ui/table_rows.cpp: paints the visible rows and turns
+//                                     clicks into TableRequests, carried out after the rows
+//
+// The lookup workers, started by App::create, write into the shared LookupCache under its
+// mutex and ask for a repaint: the DNS-cache reader fills `dns` (for the life of the process),
+// four reverse-name workers fill `ptr`, the geolocation worker fills `geo` in batches and the
+// icon worker fills `icons`; the last three take their work from the queues of `lookups` and
+// end when the record is gone. The frame reads the cache under the same lock, briefly.
+//
+// An address check (App::start_check) runs on threads of its own: the check thread resolves
+// the name, then one location thread and a probe thread per address (reverse name, TCP
+// connect) fill the one CheckState behind `check`'s mutex. Each thread's query identifies its
+// check: updates of a check that a newer one replaced are dropped.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

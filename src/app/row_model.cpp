@@ -16,6 +16,8 @@ namespace tarnwick {
 
 namespace {
 
+// -- order of the groups and of the connections in a group
+
 struct GroupKey {
   bool has_open = false;
   std::string name;  // lower-cased
@@ -53,6 +55,8 @@ bool goes_before(const ConnOrderKey& x, const ConnOrderKey& y) {
   if (key_is_less(y, x)) return false;
   return x.index < y.index;
 }
+
+// -- filters
 
 // The word filter over the search texts. A search text is its pieces joined by spaces and
 // lower-cased as a whole; since no word holds white space and no rule of the lower-case
@@ -262,6 +266,8 @@ class DemoFilter {
 };
 
 }  // namespace
+
+// -- the rows
 
 bool group_is_less(const App& app, const RowGroup& a, const RowGroup& b) {
   auto has_open = [&](const RowGroup& g) {

@@ -18,6 +18,8 @@ float finite_or(float v, float fallback) {
 
 }  // namespace
 
+// -- the region and what it reaches
+
 Ui::Ui(Driver* driver, void* window, Rect max_rect, Layout layout, Id id)
     : driver_(driver), window_(window), max_rect_(max_rect), layout_(layout), id_(id) {
   spacing_ = driver_->style().spacing.item_spacing;
@@ -69,6 +71,8 @@ Painter Ui::painter_at(const Rect& rect) const {
 bool Ui::wraps_labels() const {
   return !layout_.is_horizontal() || grid_ != nullptr;
 }
+
+// -- size and placement
 
 Vec2 Ui::available_size() const {
   if (grid_) {
@@ -232,6 +236,8 @@ Response Ui::allocate_rect(Vec2 size, Sense sense) {
   return interact(r, next_auto_id(), sense);
 }
 
+// -- interaction and spacing
+
 Response Ui::interact(const Rect& rect, Id id, Sense sense) {
   Response resp;
   resp.driver_ = driver_;
@@ -295,6 +301,8 @@ void Ui::end_row() {
   g.row_height = 0;
   g.column = 0;
 }
+
+// -- nested layouts
 
 namespace {
 

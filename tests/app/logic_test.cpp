@@ -182,6 +182,8 @@ class Logic : public ::testing::Test {
   }();
 };
 
+// -- refresh
+
 TEST_F(Logic, RefreshesOnceASecondWithTheTimeTakenBeforeTheRefresh) {
   program(100, "firefox", "/usr/bin/firefox");
   socket(100, IpAddr::v4(93, 184, 216, 34));
@@ -236,6 +238,8 @@ TEST_F(Logic, ResumingRefreshesOnceASecondHasPassedSinceTheLastRefresh) {
   EXPECT_EQ(app.last_poll, t0 + 5050ms);
 }
 
+// -- saving
+
 TEST_F(Logic, SavesOncePerChangeNoticedInAFrame) {
   frame();
   EXPECT_TRUE(saves.empty());  // a run that changes nothing writes nothing
@@ -277,6 +281,8 @@ TEST_F(Logic, AnyDemonstrationValueNeverWrites) {
     EXPECT_EQ(app.saved_settings, Settings{});  // not renewed either
   }
 }
+
+// -- the "detail" demonstration
 
 TEST_F(Logic, DetailWaitsForTheFourthRefresh) {
   app.demo = "detail";
@@ -371,6 +377,8 @@ TEST_F(Logic, OnlyTheExactDetailValueChooses) {
   frame();
   EXPECT_EQ(app.selected, 0u);
 }
+
+// -- icons
 
 TEST_F(Logic, EveryIconEntryIsHandledOnceUnderTheLock) {
   const std::filesystem::path firefox = "/usr/bin/firefox";

@@ -80,6 +80,8 @@ class RowModel : public ::testing::Test {
   const IpAddr a3 = IpAddr::v4(151, 101, 1, 69);
 };
 
+// -- filter
+
 TEST_F(RowModel, EmptyListGivesNoRows) {
   EXPECT_EQ(rows(), "");
   EXPECT_EQ(rows_with_filter("x"), "");
@@ -213,6 +215,8 @@ TEST_F(RowModel, SearchTextsFollowTheChangeLogAndStartAfreshBeyondIt) {
   }
 }
 
+// -- switches and groups
+
 TEST_F(RowModel, ClosedAndLocalSwitches) {
   auto gone = add_process("alpha.exe", 1);
   auto live = add_process("zulu.exe", 2);
@@ -248,6 +252,8 @@ TEST_F(RowModel, CollapsedGroupKeepsCounts) {
   EXPECT_EQ(rows(), "G0:1/2 G1:1/1 C2");
 }
 
+// -- order
+
 TEST_F(RowModel, GroupsByOpenThenNameThenPid) {
   auto lower = add_process("chrome.exe", 900);
   auto upper = add_process("Chrome.exe", 100);
@@ -266,6 +272,8 @@ TEST_F(RowModel, ConnectionOrderInsideGroup) {
   add_conn(p, a1, 5, true, 20s);        // C4 ties with C1: index order
   EXPECT_EQ(rows(), "G0:3/5 C3 C1 C4 C2 C0");
 }
+
+// -- demonstration and clean-up
 
 TEST_F(RowModel, DemonstrationHidesHomeFoldersAndPathless) {
   const std::string marker(os::home_folder_marker());

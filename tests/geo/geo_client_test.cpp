@@ -61,6 +61,8 @@ TestHttpServer::Handler reply(int status, std::string body,
 
 const std::vector<IpAddr> two = {ip("192.0.2.1"), ip("2001:db8::1")};
 
+// -- requests and answers
+
 TEST(GeoClient, SendsOnePostWithTheAddressesAndTheLanguage) {
   TestHttpServer server(reply(200, "[]"));
   Env env;
@@ -174,6 +176,8 @@ TEST(GeoClient, ArrayFormWithThirteenValues) {
             (std::vector<GeoResult>{{ip("8.8.4.4"), GeoInfo{"Land", "LC", "Region", "City", "isp",
                                                             "org", "AS1", 1.5, -2, true}}}));
 }
+
+// -- rate limit
 
 TEST(GeoClient, StatusAndRateLimitHeaders) {
   using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -290,6 +294,8 @@ TEST(GeoClient, NoAddressesMeansNoWaitAndNoRequest) {
 
 constexpr std::size_t limit = 10'485'760;
 const std::string limit_error = "the response body is larger than request limit: 10485760";
+
+// -- limits and failures
 
 TEST(GeoClient, BodyLimit) {
   struct Case {

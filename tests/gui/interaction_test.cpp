@@ -28,6 +28,8 @@ struct RowScene {
   }
 };
 
+// -- clicks
+
 TEST(Interaction, ClicksDoubleClicksAndSecondaryClicks) {
   HeadlessHarness h;
   RowScene s;
@@ -48,6 +50,8 @@ TEST(Interaction, ClicksDoubleClicksAndSecondaryClicks) {
   h.run(s.frame());
   EXPECT_EQ(s.clicks, 3);
 }
+
+// -- menus
 
 TEST(Interaction, ContextMenuOpensOnSecondaryClickAndAClickOnAnEntryClosesIt) {
   HeadlessHarness h;
@@ -166,6 +170,8 @@ TEST(Interaction, SubmenuStaysOpenWhileThePointerRestsOnItsEntry) {
   EXPECT_EQ(appearing, 1);
 }
 
+// -- disabled widgets and modal areas
+
 TEST(Interaction, DisabledWidgetsTakeNoClicks) {
   HeadlessHarness h;
   Response button;
@@ -216,6 +222,8 @@ TEST(Interaction, ModalAreaTakesTheInputAndIgnoresClicksOnTheBackdrop) {
   h.run(frame);
   EXPECT_EQ(s.clicks, 1);
 }
+
+// -- hover, rows and textures
 
 TEST(Interaction, HoverTextCursorHyperlinkAndSelectableLabel) {
   HeadlessHarness h;

@@ -16,6 +16,8 @@ using test::FakeNet;
 using test::ip;
 using test::v4;
 
+// -- the check thread
+
 TEST(RunCheck, IpLiteralGivesOneEntryWithoutDns) {
   FakeNet net;
   net.dns_takes = 5ms;
@@ -202,6 +204,8 @@ TEST(RunCheck, InputThatDoesNotParse) {
   EXPECT_EQ(*f.repaints, 1);
 }
 
+// -- probes
+
 TEST(RunCheck, ProbePortFollowsPortThenScheme) {
   const std::pair<const char*, std::uint16_t> cases[] = {
       {"192.0.2.1", 443},       {"ftp://192.0.2.1", 21},         {"SSH://192.0.2.1/", 22},
@@ -249,6 +253,8 @@ TEST(RunCheck, ProbeOutcomes) {
     EXPECT_EQ(*s.entries[0].probe, (ProbeResult{8443, c.want}));
   }
 }
+
+// -- the location thread
 
 TEST(CheckGeoThread, FillsOnlyPendingEntries) {
   const GeoInfo a = test::place_of(v4(192, 0, 2, 1));

@@ -50,6 +50,8 @@ class ConnectionTable : public test::TableFixture {
   const IpAddr a3 = IpAddr::v4(192, 0, 2, 30);
 };
 
+// -- clicks and menus
+
 TEST_F(ConnectionTable, GroupClickCollapsesAndSecondClickExpands) {
   const std::size_t p = add_process("firefox", 4242);
   add_conn(p, a1, 443);
@@ -197,6 +199,8 @@ TEST_F(ConnectionTable, ConnectionMenuByNames) {
   EXPECT_EQ(checks, (std::vector<std::string>{"2001:db8::5", "reverse.example"}));
   EXPECT_EQ(app.selected, std::nullopt);  // menu entries select nothing
 }
+
+// -- what is painted
 
 TEST_F(ConnectionTable, PaintsOnlyVisibleRowsPlusOne) {
   const std::size_t p = add_process("busy", 1);

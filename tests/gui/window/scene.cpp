@@ -52,6 +52,8 @@ void separator_mark(tg::Ui& ui) {
   ui.add_space(4);
 }
 
+// -- the scene
+
 class Scene final : public tg::AppHooks {
  public:
   explicit Scene(const tg::Context& ctx) {
@@ -340,6 +342,8 @@ class Scene final : public tg::AppHooks {
   bool idle_ = false;
   int frames_ = 0;
 };
+
+// -- the check of the picture
 
 // The picture: the window's size, the light panel colour at the top, white in the table,
 // and every icon cell inked.

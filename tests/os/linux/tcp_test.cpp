@@ -95,6 +95,8 @@ const std::uint8_t loopback4[16] = {127, 0, 0, 1};
 const std::uint8_t loopback6[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 const std::uint8_t any[16] = {};
 
+// -- the real tables
+
 TEST(LinuxTcpTable, OwnSocketsOnLoopback) {
   // Through the netlink dump, and through the kernel's text tables.
   for (auto root : {std::optional<std::string>(), std::optional<std::string>("/proc")})
@@ -151,6 +153,8 @@ TEST(LinuxTcpTable, RejectsWhatItDoesNotOffer) {
 
 const std::uint8_t a_local[4] = {192, 168, 1, 20};
 const std::uint8_t a_remote[4] = {93, 184, 216, 34};
+
+// -- fixture tables
 
 TEST(LinuxTcpTable, FixtureStatesAddressesAndOwners) {
   test::ProcFixture proc;
@@ -245,6 +249,8 @@ TEST(LinuxTcpTable, FixtureKernelHexIsHostOrderPerWord) {
   EXPECT_EQ(std::memcmp(v6[0].local, loopback6, 16), 0);
   EXPECT_EQ(std::memcmp(v6[0].remote, doc1, 16), 0);
 }
+
+// -- owners and retries
 
 std::uint32_t owner_of(const std::vector<Row>& rows, std::uint16_t local_port) {
   for (const Row& r : rows)
