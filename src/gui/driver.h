@@ -165,7 +165,11 @@ class Driver : public ContextServices {
   Id focus_request() const { return focus_request_; }
   void set_focus_request(Id id);
   void clear_focus_request() { focus_request_ = Id(); }
-  void note_focused_field(Id id);
+  // The field being edited, with its text as the frame left it.
+  void note_focused_field(Id id, const std::string& text);
+  const std::string* edited_text(Id id) const {
+    return id == focused_field_ ? &focused_field_text_ : nullptr;
+  }
   Id focused() const;
   // Keyboard focus of the other widgets (buttons, rows), moved by Tab and Shift+Tab through
   // the widgets in drawing order. A widget that can take it registers itself when drawn;
@@ -222,6 +226,7 @@ class Driver : public ContextServices {
   int focus_request_age_ = 0;
   Id focused_field_;
   std::uint32_t focused_field_imgui_ = 0;
+  std::string focused_field_text_;
   struct Focusable {
     Id id;
     bool text_field = false;

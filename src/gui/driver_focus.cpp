@@ -15,8 +15,9 @@ void Driver::set_focus_request(Id id) {
   focus_request_age_ = 0;
 }
 
-void Driver::note_focused_field(Id id) {
+void Driver::note_focused_field(Id id, const std::string& text) {
   focused_field_ = id;
+  focused_field_text_ = text;
   focused_field_imgui_ = text_field_imgui_id(id);
 }
 

@@ -49,6 +49,13 @@ Response Ui::add(const TextField& field) {
     if (g.ActiveId != imgui_id) g.NavActivateInputId = imgui_id;
     driver_->clear_focus_request();
   }
+  // The toolkit edits its own copy and writes it back every frame; a text the program changed
+  // while the field was being edited (Esc emptying the filter) is taken over by starting the
+  // edit anew from it.
+  if (g.ActiveId == imgui_id && driver_->edited_text(id) && text != *driver_->edited_text(id)) {
+    ImGui::ClearActiveID();
+    g.NavActivateInputId = imgui_id;
+  }
   g.PlatformImePos = ImVec2(FLT_MAX, FLT_MAX);
   r.changed = ImGui::InputTextWithHint("##text_field", field.hint.c_str(), &text);
   if (g.NavActivateInputId == imgui_id) g.NavActivateInputId = 0;
@@ -60,7 +67,7 @@ Response Ui::add(const TextField& field) {
   const ImVec2 cursor = g.PlatformImePos;
   ImGui::PopStyleVar(3);
   if (font.font) ImGui::PopFont();
-  if (r.has_focus) driver_->note_focused_field(id);
+  if (r.has_focus) driver_->note_focused_field(id, text);
   if (enabled_) driver_->focusable(id, rect, painter(), true);
 
   // The frame by state, and a text cursor of the style's width.

@@ -154,5 +154,24 @@ TEST(Input, AutoRepeatedPressesCountAndLookingRemovesNothing) {
   EXPECT_EQ(removed, 3);
 }
 
+TEST(Input, TextChangedByTheProgramWhileEditedIsKept) {
+  HeadlessHarness h;
+  FieldScene s;
+  s.before = [&](Input& in) {
+    if (h.frames() == 0) in.request_focus(field_id);
+  };
+  h.step(s.frame());
+  h.type_text("fire");
+  h.run(s.frame());
+  ASSERT_EQ(s.text, "fire");
+  s.text.clear();  // as Esc empties the filter
+  h.run(s.frame());
+  EXPECT_EQ(s.text, "");
+  EXPECT_TRUE(s.field.has_focus);
+  h.type_text("ssh");
+  h.run(s.frame());
+  EXPECT_EQ(s.text, "ssh");
+}
+
 }  // namespace
 }  // namespace tarnwick::gui

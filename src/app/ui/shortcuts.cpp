@@ -1,6 +1,6 @@
 #include "app/ui/shortcuts.h"
 
-#include "app/ui/top_bar_ids.h"
+#include "app/ui/top_bar.h"
 
 namespace tarnwick {
 

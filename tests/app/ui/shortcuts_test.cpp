@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/ui/table_fixture.h"
-#include "app/ui/top_bar_ids.h"
+#include "app/ui/top_bar.h"
 
 namespace tarnwick::test {
 namespace {
@@ -211,6 +211,24 @@ TEST_F(Shortcuts, SelectionPastTheListIsCleared) {
   app.selected = 5;
   frames(harness);
   EXPECT_FALSE(app.selected.has_value());
+}
+
+TEST_F(Shortcuts, CtrlFFocusesTheFilterWhereSpaceTypesABlank) {
+  frames(harness);
+  harness.key(Key::F, ctrl);
+  frames(harness);
+  harness.type_text("a");
+  harness.key(Key::Space);
+  harness.type_text(" ");
+  harness.type_text("b");
+  frames(harness);
+  EXPECT_EQ(app.filter, "a b");
+  EXPECT_FALSE(app.paused);
+  // Esc leaves the field alone (the hook took it) and empties the filter.
+  harness.key(Key::Escape);
+  frames(harness);
+  EXPECT_EQ(app.filter, "");
+  EXPECT_FALSE(app.paused);
 }
 
 TEST_F(Shortcuts, TabReachesATableRowAndEnterSelectsIt) {
