@@ -1,7 +1,6 @@
 #pragma once
 // Internal: conversions to the toolkit's types and helpers shared by the widgets.
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "gui/geometry.h"
 #include "gui/style.h"
@@ -14,9 +13,6 @@ inline ImVec2 im(Vec2 p) {
 }
 inline Vec2 vec(ImVec2 p) {
   return {p.x, p.y};
-}
-inline ImRect im(const Rect& r) {
-  return ImRect(im(r.min), im(r.max));
 }
 inline ImU32 im_col(Color c) {
   return IM_COL32(c.r, c.g, c.b, c.a);

@@ -1,7 +1,6 @@
 #include "gui/painter.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "gui/driver.h"
 #include "gui/text_engine.h"

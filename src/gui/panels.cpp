@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 

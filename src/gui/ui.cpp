@@ -2,11 +2,17 @@
 
 #include <cmath>
 
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 
 namespace tarnwick::gui {
 namespace {
+
+ImRect im(const Rect& r) {
+  return ImRect(im(r.min), im(r.max));
+}
 
 ImGuiWindow* win(void* w) {
   return static_cast<ImGuiWindow*>(w);

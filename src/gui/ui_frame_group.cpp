@@ -1,4 +1,6 @@
 // Framed groups (cards): the content first, then its frame drawn underneath.
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 

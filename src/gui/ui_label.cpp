@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 

@@ -1,6 +1,8 @@
 // Images, spinners and separators: items that show something and take no input.
 #include <cmath>
 
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 

@@ -1,3 +1,5 @@
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 

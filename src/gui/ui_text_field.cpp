@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include <imgui_internal.h>
+
 #include "gui/driver.h"
 #include "gui/glue.h"
 
