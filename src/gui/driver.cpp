@@ -59,6 +59,10 @@ ImGuiIO& Driver::io() const {
   return imgui_->IO;
 }
 
+const ImFontAtlas& Driver::font_atlas() const {
+  return *imgui_->IO.Fonts;
+}
+
 ImDrawData* Driver::draw_data() const {
   ImGui::SetCurrentContext(imgui_);
   return ImGui::GetDrawData();

@@ -185,6 +185,7 @@ class Driver : public ContextServices {
   // until the key is released.
   void swallow_key(int native);
   std::uint64_t font_texture() const { return font_texture_; }
+  const ImFontAtlas& font_atlas() const;
 
  private:
   ImGuiIO& io() const;

@@ -1,11 +1,11 @@
 #include "gui/headless.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <condition_variable>
 #include <mutex>
 
+#include "base/utf.h"
 #include "gui/driver.h"
 #include "gui/keys.h"
 
@@ -171,13 +171,13 @@ void HeadlessHarness::keys_in_one_frame(const std::vector<std::pair<Key, Modifie
 
 void HeadlessHarness::type_text(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    unsigned int c = 0;
-    const int n = ImTextCharFromUtf8(&c, text.data() + i, text.data() + text.size());
+    char32_t c = 0;
+    const std::size_t n = decode_utf8(text, i, c);
     RawEvent e;
     e.type = RawEvent::Type::Text;
-    e.ch = c;
+    e.ch = n > 0 ? c : U'\uFFFD';
     impl_->driver.push_event(e);
-    i += n > 0 ? static_cast<std::size_t>(n) : 1;
+    i += n > 0 ? n : 1;
   }
 }
 
@@ -219,8 +219,8 @@ Vec2 HeadlessHarness::pointer() const {
 }
 
 Vec2 HeadlessHarness::font_atlas_size() const {
-  const ImFontAtlas* atlas = impl_->driver.imgui()->IO.Fonts;
-  return {static_cast<float>(atlas->TexWidth), static_cast<float>(atlas->TexHeight)};
+  const ImFontAtlas& atlas = impl_->driver.font_atlas();
+  return {static_cast<float>(atlas.TexWidth), static_cast<float>(atlas.TexHeight)};
 }
 
 std::size_t HeadlessHarness::textures_freed() const {
