@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-windows build-win bench format format-check clean
+.PHONY: all deps build run test test-normal test-asan test-tsan test-windows build-win bench format format-check clean
 
 all: build
 
@@ -16,6 +16,7 @@ build/%/build.ninja:
 CONFIG_release = -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF
 CONFIG_test = -DCMAKE_BUILD_TYPE=Debug
 CONFIG_asan = -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+CONFIG_tsan = -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_TSAN=ON
 CONFIG_bench = -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=ON
 CONFIG_win = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTARNWICK_FULL=OFF
 
@@ -27,8 +28,8 @@ run: build
 
 # Normal and sanitizer builds compile side by side, then their tests run one after the other.
 test: deps
-	@$(MAKE) --no-print-directory -j2 build-test build-asan
-	@$(MAKE) --no-print-directory test-normal test-asan
+	@$(MAKE) --no-print-directory -j3 build-test build-asan build-tsan
+	@$(MAKE) --no-print-directory test-normal test-asan test-tsan
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
 		$(MAKE) --no-print-directory test-windows; fi
 
@@ -39,6 +40,9 @@ build-test: build/test/build.ninja
 build-asan: build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
 
+build-tsan: build/tsan/build.ninja
+	cmake --build build/tsan -j $(JOBS)
+
 test-normal:
 	@echo "== tests (normal build)"
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -46,6 +50,12 @@ test-normal:
 test-asan:
 	@echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 	cd build/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Suppressed are only races inside uninstrumented libraries (tests/tsan.supp says which).
+test-tsan:
+	@echo "== tests (ThreadSanitizer)"
+	cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The Windows build (MinGW-w64) of the libraries without GUI, HTTP client and ICU, tested under
