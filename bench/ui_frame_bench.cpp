@@ -78,10 +78,12 @@ void ui_frame(benchmark::State& state, std::size_t connections,
   if (app.selected != selected) state.SkipWithError("the selection changed");
 }
 
+// The whole window: top bar, status bar with its counts over every connection, the detail
+// panel of an open, named and located connection, and the table.
 void BM_UiFrame(benchmark::State& state) {
-  ui_frame(state, static_cast<std::size_t>(state.range(0)), std::nullopt);
+  ui_frame(state, static_cast<std::size_t>(state.range(0)), 2);
 }
-BENCHMARK(BM_UiFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // The same frame with an open connection selected whose DNS-cache name, reverse name and
 // location are known, so that the detail panel fills every card.

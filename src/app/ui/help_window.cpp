@@ -103,7 +103,9 @@ void help_window_body(const std::optional<gui::TextureHandle>& logo, bool& help_
                         .with_color(palette::grey_text))
              .with_wrap(true));
   ui.add_space(8);
-  ui.right_to_left([&](gui::Ui& row) { help_window_close_row(help_open, row); });
+  // One row as high as the button, from the right edge.
+  ui.allocate_ui({0, 30}, gui::Layout::right_to_left(),
+                 [&](gui::Ui& row) { help_window_close_row(help_open, row); });
 }
 
 }  // namespace tarnwick
