@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/ui/check_page.h"
 #include "app/ui/glyphs.h"
