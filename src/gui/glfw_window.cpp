@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "gui/gl_window.h"
 #include "gui/keys.h"
+#include "gui/window_placement.h"
 
 namespace tarnwick::gui {
 namespace {
@@ -92,9 +94,26 @@ std::optional<RunError> GlfwWindow::open(const WindowOptions& options) {
 void GlfwWindow::place(const WindowOptions& options,
                        const std::optional<Driver::StoredGeometry>& stored) {
   if (options.persist_window && stored && stored->width > 0 && stored->height > 0) {
-    glfwSetWindowSize(window_, stored->width, stored->height);
-    if (on_some_monitor(stored->x, stored->y, stored->width, stored->height)) {
-      glfwSetWindowPos(window_, stored->x, stored->y);
+    // The store is a file anyone can edit: a size the X server refuses ends the program
+    // before it could rewrite the file, so nothing of it reaches the window system unchecked.
+    std::vector<ScreenArea> areas;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+      ScreenArea a;
+      glfwGetMonitorWorkarea(monitors[i], &a.x, &a.y, &a.width, &a.height);
+      areas.push_back(a);
+    }
+    int min_w = 1, min_h = 1;
+    if (options.min_inner_size) {
+      min_w = static_cast<int>(options.min_inner_size->x * ppp_);
+      min_h = static_cast<int>(options.min_inner_size->y * ppp_);
+    }
+    const WindowPlacement p = place_stored_window(
+        {stored->x, stored->y, stored->width, stored->height}, min_w, min_h, areas);
+    glfwSetWindowSize(window_, p.width, p.height);
+    if (p.x && p.y) {
+      glfwSetWindowPos(window_, *p.x, *p.y);
       positioned_ = true;
     }
     if (stored->maximized) glfwMaximizeWindow(window_);
@@ -261,19 +280,6 @@ void GlfwWindow::install_callbacks() {
     of(w).ppp_ = sx > 0 ? sx : 1;
     of(w).events_ = true;
   });
-}
-
-bool GlfwWindow::on_some_monitor(int x, int y, int w, int h) const {
-  int count = 0;
-  GLFWmonitor** monitors = glfwGetMonitors(&count);
-  for (int i = 0; i < count; ++i) {
-    int mx = 0, my = 0, mw = 0, mh = 0;
-    glfwGetMonitorWorkarea(monitors[i], &mx, &my, &mw, &mh);
-    // The title bar area must be reachable.
-    if (x + w > mx + 40 && x < mx + mw - 40 && y >= my - 10 && y < my + mh - 40) return true;
-  }
-  (void)h;
-  return false;
 }
 
 }  // namespace tarnwick::gui

@@ -68,7 +68,6 @@ class GlfwWindow final : public DriverBackend {
   Vec2 to_points(double x, double y) const;
   void push(const RawEvent& e);
   void install_callbacks();
-  bool on_some_monitor(int x, int y, int w, int h) const;
 
   GLFWwindow* window_ = nullptr;
   GLFWcursor* cursors_[5] = {};

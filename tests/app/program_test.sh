@@ -64,6 +64,11 @@ while True:
   export TARNWICK_DNS_SERVER=127.0.0.1:$port
   export LIBGL_ALWAYS_SOFTWARE=1
   export TARNWICK_SHOT=$work/shot.png TARNWICK_SHOT_FRAMES=30
+  # A window store from a hostile or broken editor: a size the X server refuses and a
+  # position whose sums overflow. The window opens on the screen all the same.
+  mkdir -p "$XDG_DATA_HOME/Tarnwick"
+  printf '[Tarnwick][Window]\nPos=2147483600,2147483600\nSize=65536,65536\nMaximized=0\n\n' \
+    >"$XDG_DATA_HOME/Tarnwick/gui.ini"
 
   status=0
   xvfb-run -a -s "-screen 0 1400x900x24" "$program" --elevated unresolvable.example.test \
@@ -72,6 +77,10 @@ while True:
   ! grep -q 'Sanitizer\|runtime error:' "$work/stderr" || fail "sanitizer report"
   [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     fail "no PNG screenshot"
+  size=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$work/shot.png")
+  read -r shot_w shot_h <<<"$size"
+  [ "$shot_w" -le 1400 ] && [ "$shot_h" -le 900 ] && [ "$shot_w" -ge 640 ] && [ "$shot_h" -ge 400 ] ||
+    fail "window of $size pixels on a 1400 x 900 screen"
   # The check had asked its question, which was never answered: it was still running.
   grep -q '^query unresolvable\.example\.test$' "$work/dns.log" ||
     fail "the address check sent no DNS query"
