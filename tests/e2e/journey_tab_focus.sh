@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tab moves the keyboard focus through the top bar to the "closed" chip, which shows the focus
-# mark; Space then toggles the chip: the closed rows go, and the mark stays.
+# mark. Space is the pause key and is taken before any widget sees it: with the chip focused it
+# neither pauses nor toggles. Enter toggles the chip: the closed rows go, and the mark stays.
 # Usage: tab_focus.sh <program> <output folder>
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -35,9 +36,14 @@ done
 e2e_keep focused
 
 e2e_key space
+sleep 0.5
+e2e_shows "$E2E_CLOSED_BADGE>=300" "light_blue@$cx,$cy,$cw,$ch>=200" "orange@0,$((E2E_WIN_H - 30)),300,30==0" ||
+  e2e_fail "Space on the focused chip changed the list"
+
+e2e_key Return
 e2e_wait 5 "$E2E_CLOSED_BADGE<=50" "light_blue@$cx,$cy,$cw,$ch<=20"
-[ "$(ring)" -ge 40 ] || e2e_fail "the focus mark went with the Space press"
-e2e_shows "orange@0,$((E2E_WIN_H - 30)),300,30==0" || e2e_fail "Space paused the list instead"
+[ "$(ring)" -ge 40 ] || e2e_fail "the focus mark went with the Enter press"
+e2e_shows "orange@0,$((E2E_WIN_H - 30)),300,30==0" || e2e_fail "the list was paused"
 e2e_keep toggled
 e2e_setting 5 's["show_closed"] is False'
 e2e_quit
