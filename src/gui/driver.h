@@ -178,6 +178,9 @@ class Driver : public ContextServices {
   // A Space or Enter press still in this frame's input (the UI hook may have taken them),
   // taken now: activates the focused widget.
   bool take_activation();
+  // How many widgets the keyboard activated so far (menus close after one of their entries).
+  int keyboard_activations() const { return keyboard_activations_; }
+  void set_keyboard_activations(int n) { keyboard_activations_ = n; }
   // Regions drawn inside the modal area; while one is shown only they take the focus.
   void enter_modal() { ++modal_depth_; }
   void leave_modal() { --modal_depth_; }
@@ -242,6 +245,7 @@ class Driver : public ContextServices {
   };
   std::optional<FocusMark> focus_mark_;
   int modal_depth_ = 0;
+  int keyboard_activations_ = 0;
   bool modal_was_shown_ = false;  // in the frame before
   std::string clipboard_buffer_;
 

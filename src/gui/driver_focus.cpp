@@ -40,7 +40,9 @@ bool Driver::focusable(Id id, const Rect& rect, const Painter& painter, bool tex
 bool Driver::take_activation() {
   const int space = input_.consume_key(Modifiers::none(), Key::Space);
   const int enter = input_.consume_key(Modifiers::none(), Key::Enter);
-  return space + enter > 0;
+  if (space + enter == 0) return false;
+  ++keyboard_activations_;
+  return true;
 }
 
 void Driver::move_keyboard_focus(bool backwards) {

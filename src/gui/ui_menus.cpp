@@ -28,7 +28,10 @@ void Ui::menu_scope(const Content& content, Id popup_id, bool root_menu, float m
   menu.menu_level_ = root_menu ? level : menu_level_;
   menu.enabled_ = enabled_;
   if (min_width > 0) menu.set_min_width(min_width);
+  const int activations = driver_->keyboard_activations();
   content(menu);
+  // An entry pressed from the keyboard (not one that opens a submenu) closes it too.
+  const bool pressed_by_key = driver_->keyboard_activations() != activations;
   const int root_level = menu.menu_level_;
   const bool over_entry = driver_->submenu_hovered().count(level) > 0;
   const bool hovered_here = g.HoveredWindow == w;
@@ -37,7 +40,7 @@ void Ui::menu_scope(const Content& content, Id popup_id, bool root_menu, float m
     ImGui::ClosePopupToLevel(level + 1, true);
   // Any click on an entry closes the whole menu, once the entry has acted.
   const bool clicked_here = hovered_here && g.IO.MouseReleased[0] && !over_entry;
-  if (clicked_here || driver_->menus_to_close().count(root_level)) {
+  if (clicked_here || pressed_by_key || driver_->menus_to_close().count(root_level)) {
     driver_->menus_to_close().insert(root_level);
     if (root_menu) ImGui::ClosePopupToLevel(root_level, true);
   }
@@ -65,7 +68,10 @@ Response Ui::submenu(const WidgetText& text, const Content& menu) {
   const float arrow = 14;
   Button b(text);
   b.min_size = {0, 0};
+  const int activations = driver_->keyboard_activations();
   const Response r = draw_button(*this, b, false);
+  // Pressed from the keyboard it opens the submenu, which must not close the menu.
+  driver_->set_keyboard_activations(activations);
   // The arrow at the entry's right end.
   const Painter p = painter();
   const Vec2 c{r.rect.max.x - arrow / 2 - 2, r.rect.center().y};

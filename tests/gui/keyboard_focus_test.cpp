@@ -173,5 +173,32 @@ TEST_F(KeyboardFocus, UnderAModalAreaOnlyItsWidgetsTakeTheFocus) {
   EXPECT_EQ(s.first + s.second + s.row, 0);
 }
 
+TEST(KeyboardFocusMenu, EnterOpensAMenuAndAnEntryPressedFromTheKeyboardClosesIt) {
+  HeadlessHarness h;
+  int about = 0;
+  bool open = false;
+  auto frame = [&](Root& root) {
+    open = false;
+    root.central_panel({}, [&](Ui& ui) {
+      ui.menu_button(MenuButton(Button(RichText("Menu"))), [&](Ui& menu) {
+        open = true;
+        if (menu.button("About").clicked) ++about;
+      });
+    });
+  };
+  auto key = [&](Key k) {
+    h.key(k);
+    h.run(frame);
+  };
+  h.step(frame);
+  key(Key::Tab);
+  key(Key::Enter);
+  ASSERT_TRUE(open);
+  key(Key::Tab);  // the menu's entry follows its button
+  key(Key::Enter);
+  EXPECT_EQ(about, 1);
+  EXPECT_FALSE(open);
+}
+
 }  // namespace
 }  // namespace tarnwick::gui
