@@ -9,12 +9,17 @@
 namespace tarnwick::gui {
 namespace {
 
-// Latin scripts, the punctuation and signs the interface writes, and the replacement
-// character. Anything else is baked once a text asks for it.
+// Latin scripts and the punctuation and signs the interface writes. Anything else is baked
+// once a text asks for it.
 constexpr std::pair<char32_t, char32_t> base_ranges[] = {
     {0x0020, 0x00FF}, {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC},
-    {0x2190, 0x2193}, {0x2212, 0x2212}, {0x2713, 0x2714}, {0xFFFD, 0xFFFD},
+    {0x2190, 0x2193}, {0x2212, 0x2212}, {0x2713, 0x2714},
 };
+
+// What a character that no font has is drawn as. Each baked font's lookup table reaches up to
+// its highest code point, so this one is baked only once a text needs a character beyond the
+// base ranges: from the start it would cost every font a table as long as the basic plane.
+constexpr char32_t replacement_char = 0xFFFD;
 
 bool usable_font(const FontData& data) {
   if (data.builtin) return true;
@@ -37,6 +42,19 @@ std::vector<ImWchar> to_ranges(const std::set<char32_t>& points) {
   }
   out.push_back(0);
   return out;
+}
+
+// Adds a font whose file stays ours. The atlas copies the file of every font it does not own,
+// once per family and size, which would hold each file a few dozen times while the atlas is
+// built; the copy goes at once and the atlas reads our bytes instead.
+void add_font_file(ImFontAtlas& atlas, const ImFontConfig& cfg) {
+  atlas.AddFont(&cfg);
+  ImFontConfig& stored = atlas.ConfigData.back();
+  if (stored.FontDataOwnedByAtlas && stored.FontData != cfg.FontData) {
+    IM_FREE(stored.FontData);
+    stored.FontData = cfg.FontData;
+    stored.FontDataOwnedByAtlas = false;
+  }
 }
 
 }  // namespace
@@ -64,10 +82,13 @@ void FontAtlas::want_size(const FontId& font) {
 }
 
 void FontAtlas::want_glyph(char32_t ch) {
-  if (ch > 0xFFFF || ch < 0x20) return;
-  if (wanted_glyphs_.insert(ch).second) {
-    pending_glyphs_.insert(ch);
-    dirty_ = true;
+  if (ch < 0x20) return;
+  // Beyond the basic plane a character is drawn as the replacement character.
+  for (char32_t c : {ch > 0xFFFF ? replacement_char : ch, replacement_char}) {
+    if (wanted_glyphs_.insert(c).second) {
+      pending_glyphs_.insert(c);
+      dirty_ = true;
+    }
   }
 }
 
@@ -187,7 +208,7 @@ void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
         cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
         cfg.GlyphOffset.y = std::round(data.y_offset * px);
-        atlas.AddFont(&cfg);
+        add_font_file(atlas, cfg);
         first = false;
         // Enlarged glyphs: the same face at a larger size, merged, each kept in the advance of
         // the normal size and moved down so that its middle stays where it was.
@@ -198,7 +219,7 @@ void FontAtlas::rebuild(ImFontAtlas& atlas, float pixels_per_point) {
           big.GlyphRanges = ranges;
           big.GlyphMaxAdvanceX = px;
           big.GlyphOffset.y = std::round(data.y_offset * px + 0.5f * (scale - 1) * px);
-          atlas.AddFont(&big);
+          add_font_file(atlas, big);
         }
       }
       sources.push_back(&data);

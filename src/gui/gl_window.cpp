@@ -33,6 +33,8 @@ void gl_draw(ImDrawData* data, int width, int height, Color background) {
 std::uint64_t gl_upload_font_atlas(ImFontAtlas& atlas) {
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+  // The pixels live on in the texture; the next rebuild makes them anew.
+  atlas.ClearTexData();
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(atlas.TexID));
 }
 
