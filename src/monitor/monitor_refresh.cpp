@@ -123,6 +123,9 @@ void Monitor::refresh(Lookups& lookups, const MonitorPlatform& platform) {
       conn.process = f.key.process;
       conn.remote_port = f.key.remote_port;
       conn.remote_ip = f.key.remote_ip;
+      // Most connections keep one local endpoint: a set's first insertion would make room for
+      // thirteen.
+      conn.local_addrs.reserve(1);
       connections.push_back(std::move(conn));
       filled.push_back(0);
     }
