@@ -5,27 +5,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "base/ip_addr.h"
+#include "os/linux/socket_address.h"
 
 namespace tarnwick::test {
 
 namespace loopback_detail {
 
-inline socklen_t make_addr(bool v6, std::uint16_t port, sockaddr_storage& ss) {
-  std::memset(&ss, 0, sizeof ss);
-  if (v6) {
-    auto& a = reinterpret_cast<sockaddr_in6&>(ss);
-    a.sin6_family = AF_INET6;
-    a.sin6_addr = in6addr_loopback;
-    a.sin6_port = htons(port);
-    return sizeof a;
-  }
-  auto& a = reinterpret_cast<sockaddr_in&>(ss);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return sizeof a;
+// 127.0.0.1 or ::1 with the port.
+inline os::NativeSocketAddr loopback(bool v6, std::uint16_t port) {
+  std::array<std::uint8_t, 16> one{};
+  one[15] = 1;
+  return os::native_socket_addr({v6 ? IpAddr::v6(one) : IpAddr::v4(127, 0, 0, 1), port});
 }
 
 inline std::uint16_t local_port(int fd) {
@@ -51,10 +45,8 @@ class LoopbackListener {
  public:
   explicit LoopbackListener(bool v6) : v6_(v6) {
     fd_ = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage ss;
-    socklen_t len = loopback_detail::make_addr(v6, 0, ss);
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&ss), len) != 0 ||
-        listen(fd_, 4096) != 0) {
+    const os::NativeSocketAddr address = loopback_detail::loopback(v6, 0);
+    if (fd_ < 0 || bind(fd_, address.get(), address.length) != 0 || listen(fd_, 4096) != 0) {
       loopback_detail::close_now(fd_);
       fd_ = -1;
     }
@@ -81,9 +73,8 @@ class LoopbackConnection {
   explicit LoopbackConnection(const LoopbackListener& listener) {
     if (!listener.ok()) return;
     client_ = socket(listener.v6() ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage ss;
-    socklen_t len = loopback_detail::make_addr(listener.v6(), listener.port(), ss);
-    if (client_ < 0 || connect(client_, reinterpret_cast<sockaddr*>(&ss), len) != 0) return;
+    const os::NativeSocketAddr address = loopback_detail::loopback(listener.v6(), listener.port());
+    if (client_ < 0 || connect(client_, address.get(), address.length) != 0) return;
     server_ = accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
     client_port_ = loopback_detail::local_port(client_);
   }

@@ -3,11 +3,12 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "base/ip_addr.h"
+#include "os/windows/socket_address.h"
 
 namespace tarnwick::test {
 
@@ -19,20 +20,11 @@ inline bool winsock_started() {
   return started;
 }
 
-inline int loopback_address(bool v6, std::uint16_t port, sockaddr_storage& ss) {
-  std::memset(&ss, 0, sizeof ss);
-  if (v6) {
-    auto& a = reinterpret_cast<sockaddr_in6&>(ss);
-    a.sin6_family = AF_INET6;
-    a.sin6_addr = in6addr_loopback;
-    a.sin6_port = htons(port);
-    return sizeof a;
-  }
-  auto& a = reinterpret_cast<sockaddr_in&>(ss);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return sizeof a;
+// 127.0.0.1 or ::1 with the port.
+inline SocketAddr loopback_address(bool v6, std::uint16_t port) {
+  std::array<std::uint8_t, 16> one{};
+  one[15] = 1;
+  return {v6 ? IpAddr::v6(one) : IpAddr::v4(127, 0, 0, 1), port};
 }
 
 inline std::uint16_t local_port(SOCKET s) {
@@ -49,9 +41,8 @@ class LoopbackSocket {
   LoopbackSocket(bool v6, std::optional<int> backlog) : v6_(v6) {
     if (!winsock_started()) return;
     s_ = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_storage ss;
-    int length = loopback_address(v6, 0, ss);
-    if (s_ == INVALID_SOCKET || bind(s_, reinterpret_cast<sockaddr*>(&ss), length) != 0 ||
+    const os::NativeSocketAddr address = os::native_socket_addr(loopback_address(v6, 0));
+    if (s_ == INVALID_SOCKET || bind(s_, address.get(), address.length) != 0 ||
         (backlog && listen(s_, *backlog) != 0)) {
       close();
       return;
@@ -66,11 +57,7 @@ class LoopbackSocket {
   bool v6() const { return v6_; }
   SOCKET socket_handle() const { return s_; }
   std::uint16_t port() const { return port_; }
-  SocketAddr address() const {
-    std::array<std::uint8_t, 16> one{};
-    one[15] = 1;
-    return {v6_ ? IpAddr::v6(one) : IpAddr::v4(127, 0, 0, 1), port_};
-  }
+  SocketAddr address() const { return loopback_address(v6_, port_); }
 
  private:
   void close() {
@@ -89,11 +76,9 @@ class LoopbackConnection {
   explicit LoopbackConnection(const LoopbackSocket& listener) {
     if (!listener.ok()) return;
     client_ = socket(listener.v6() ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_storage ss;
-    int length = loopback_address(listener.v6(), listener.port(), ss);
-    if (client_ == INVALID_SOCKET ||
-        connect(client_, reinterpret_cast<sockaddr*>(&ss), length) != 0)
-      return;
+    const os::NativeSocketAddr address =
+        os::native_socket_addr(loopback_address(listener.v6(), listener.port()));
+    if (client_ == INVALID_SOCKET || connect(client_, address.get(), address.length) != 0) return;
     server_ = accept(listener.socket_handle(), nullptr, nullptr);
     char byte = 'x';
     if (server_ == INVALID_SOCKET || send(client_, &byte, 1, 0) != 1 ||
