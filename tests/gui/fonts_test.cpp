@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/ui/glyphs.h"
 #include "gui/headless.h"
 #include "gui/theme.h"
 #include "gui/ui.h"
@@ -81,15 +82,8 @@ TEST(Fonts, SystemFontsDrawEveryIconAndLoadOtherScriptsWhenNeeded) {
     ASSERT_TRUE(defs.font_data.count(name)) << name << " not found on this system";
   HeadlessHarness h;
   h.context().set_fonts(defs);
-  const char32_t icons[] = {0xE700, 0xE707, 0xE70D, 0xE711, 0xE71D, 0xE721, 0xE72A,
-                            0xE72C, 0xE74D, 0xE768, 0xE769, 0xE76C, 0xE774, 0xE7BA,
-                            0xE7EF, 0xE81C, 0xE838, 0xE8C8, 0xE946, 0xE968, 0xF2B7};
   std::string all;
-  for (char32_t c : icons) {
-    all += static_cast<char>(0xE0 | (c >> 12));
-    all += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    all += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  for (const char* g : glyph::all) all += g;
   LaidOutText glyphs, cyrillic, regular, bold, cjk;
   auto frame = [&](Root& root) {
     root.central_panel({}, [&](Ui& ui) {
@@ -107,7 +101,7 @@ TEST(Fonts, SystemFontsDrawEveryIconAndLoadOtherScriptsWhenNeeded) {
   EXPECT_TRUE(cyrillic.rows[0].glyphs[0].missing);  // not baked up front
   h.step(frame);
   ASSERT_EQ(glyphs.rows.size(), 1u);
-  ASSERT_EQ(glyphs.rows[0].glyphs.size(), std::size(icons));
+  ASSERT_EQ(glyphs.rows[0].glyphs.size(), std::size(glyph::all));
   for (const auto& g : glyphs.rows[0].glyphs) {
     EXPECT_FALSE(g.missing) << std::hex << static_cast<unsigned>(g.ch);
     EXPECT_GT(g.advance, 10);

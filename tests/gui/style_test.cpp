@@ -75,7 +75,8 @@ TEST(Style, LightStyleOfTheProgram) {
   EXPECT_EQ(v.extreme_bg_color, Color::white());
 }
 
-// A button at rest shows only its text; hovered, a 1-point frame in #cdd0d6 on #e8eaee.
+// A button at rest shows only its text; hovered, a 1-point frame of the hover frame colour on
+// the widget fill.
 TEST(Style, ButtonAtRestAndHovered) {
   HeadlessHarness h;
   install_style(h.context());

@@ -27,6 +27,12 @@ inline constexpr const char* info = "\uE946";
 inline constexpr const char* network = "\uE968";
 inline constexpr const char* language = "\uF2B7";
 
+// Every glyph above, for the checks that the installed icon font draws them all.
+inline constexpr const char* all[] = {
+    menu,    map_pin, chevron_down, cancel, program,       search,  arrow_forward,
+    refresh, remove,  play,         pause,  chevron_right, globe,   warning,
+    admin,   history, folder,       copy,   info,          network, language};
+
 // The code point of a glyph above (three UTF-8 bytes: the private-use area).
 constexpr char32_t code_point(const char* glyph) {
   const auto b = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(glyph[i])); };

@@ -28,12 +28,6 @@ using tg::Vec2;
 namespace {
 
 constexpr Vec2 window_size{1240, 760};
-constexpr const char* icons[] = {
-    glyph::menu,    glyph::map_pin,       glyph::chevron_down, glyph::cancel,  glyph::program,
-    glyph::search,  glyph::arrow_forward, glyph::refresh,      glyph::remove,  glyph::play,
-    glyph::pause,   glyph::chevron_right, glyph::globe,        glyph::warning, glyph::admin,
-    glyph::history, glyph::folder,        glyph::copy,         glyph::info,    glyph::network,
-    glyph::language};
 // Where the glyph row is painted: cell i spans icon_origin + (i * icon_cell, 0).
 constexpr Vec2 icon_origin{20, 520};
 constexpr float icon_cell = 28;
@@ -328,9 +322,10 @@ class Scene final : public tg::AppHooks {
         });
     // Every icon glyph of the interface, one per cell, in the icon family at 15 pt.
     const tg::Painter p = ui.painter();
-    for (std::size_t i = 0; i < std::size(icons); ++i) {
+    for (std::size_t i = 0; i < std::size(glyph::all); ++i) {
       const Vec2 cell = icon_origin + Vec2{static_cast<float>(i) * icon_cell, 0};
-      const auto g = p.lay_out_single(icons[i], tg::FontId::named(15, "icons"), palette::dark_text);
+      const auto g =
+          p.lay_out_single(glyph::all[i], tg::FontId::named(15, "icons"), palette::dark_text);
       p.text(cell + Vec2{(icon_cell - g.size.x) / 2, (icon_cell - g.size.y) / 2}, g);
     }
   }
@@ -356,6 +351,9 @@ int check(const char* file) {
   }
   int failures = 0;
   auto at = [&](int x, int y) { return px + (static_cast<std::size_t>(y) * w + x) * 4; };
+  auto is = [](const unsigned char* p, Color c) {
+    return p[0] == c.r && p[1] == c.g && p[2] == c.b;
+  };
   auto expect = [&](bool ok, const char* what) {
     if (!ok) {
       std::fprintf(stderr, "picture check failed: %s\n", what);
@@ -366,10 +364,10 @@ int check(const char* file) {
          "the window has the inner size of the options");
   if (failures == 0) {
     const unsigned char* top = at(w / 2, 3);
-    expect(top[0] == 0xf7 && top[1] == 0xf8 && top[2] == 0xfa, "top panel fill #f7f8fa");
+    expect(is(top, palette::bar_fill), "top panel fill");
     const unsigned char* table = at(200, h - 60);
-    expect(table[0] == 0xff && table[1] == 0xff && table[2] == 0xff, "table background #ffffff");
-    for (std::size_t i = 0; i < std::size(icons); ++i) {
+    expect(is(table, palette::white), "table background");
+    for (std::size_t i = 0; i < std::size(glyph::all); ++i) {
       int dark = 0;
       const int x0 = static_cast<int>(icon_origin.x + i * icon_cell);
       for (int y = static_cast<int>(icon_origin.y); y < icon_origin.y + icon_cell; ++y)

@@ -73,7 +73,8 @@ def separator_failures(rows):
     xs = range(10, 1200, 7)
     out = []
     # The table's header band sits right above the first group row, below the window's top bar.
-    first_group = next((y for y, row in enumerate(rows) if row[300] == colour("#f6f7f9")), None)
+    group_fill = named("app/ui/palette.h", "group_fill")
+    first_group = next((y for y, row in enumerate(rows) if row[300] == group_fill), None)
     header_end = None
     if first_group is not None:
         header_end = max((y for y in range(first_group) if rows[y][300] == border), default=None)
