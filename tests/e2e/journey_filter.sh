@@ -15,8 +15,8 @@ e2e_key ctrl+f
 e2e_type "mail imap"
 # Only thunderbird's connection to its IMAP server: one group row, one open row.
 e2e_wait 10 "$E2E_GROUP_FILL<=45000" "$E2E_GROUP_FILL>=20000"
-[ "$(e2e_bands "$E2E_GROUP_FILL" 300)" -eq 1 ] || e2e_fail "more than one group matches both words"
-[ "$(open_rows)" -eq 1 ] || e2e_fail "$(open_rows) rows match both words, wanted 1"
+e2e_until 10 "one group and one open row match both words" \
+  '[ "$(e2e_bands "$E2E_GROUP_FILL" 300)" -eq 1 ] && [ "$(open_rows)" -eq 1 ]'
 e2e_keep filtered
 
 # The filter field is the widest white field in the top bar (looked for above its text); the

@@ -246,6 +246,20 @@ e2e_wait() {
   done
 }
 
+# Waits up to timeout seconds until the shell command succeeds on a fresh capture; the
+# message names what was waited for.
+e2e_until() {
+  local timeout=$1 message=$2 end
+  shift 2
+  end=$(date +%s.%N | awk -v t="$timeout" '{printf "%.3f", $1 + t}')
+  until e2e_capture && eval "$*"; do
+    if awk -v now="$(date +%s.%N)" -v end="$end" 'BEGIN {exit !(now > end)}'; then
+      e2e_fail "after ${timeout} s still not: $message"
+    fi
+    sleep 0.1
+  done
+}
+
 # Prints "x y w h" around the pixels of a colour in the last capture (region optional).
 e2e_box() { python3 "$E2E_HERE/shot.py" box "$E2E_WORK/shot.xwd" "$@"; }
 # Prints "top bottom" per band of rows holding the colour in a region of the last capture.
