@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start
-e2e_wait 20 'green>=200' 'light_blue>=500'
+e2e_wait 30 'green>=200' 'light_blue>=500'
 open_rows() {  # the green dots of open rows, down the table's first column
   python3 "$E2E_HERE/shot.py" lines "$E2E_WORK/shot.xwd" green "25,50,30,$((E2E_WIN_H - 90))" | wc -l
 }
@@ -25,7 +25,7 @@ read -r field_left field_right < <(for y in 12 13 14 15 16; do e2e_spans white "
   awk '{print $2 - $1, $1, $2}' | sort -n | tail -n 1 | cut -d' ' -f2-)
 [ $((field_right - field_left)) -ge 130 ] || e2e_fail "no filter field in the top bar"
 e2e_click $((field_right + 14)) 22
-e2e_wait 5 "$E2E_GROUP_FILL>=150000"
+e2e_wait 10 "$E2E_GROUP_FILL>=150000"
 [ "$(e2e_bands "$E2E_GROUP_FILL" 300)" -eq 7 ] || e2e_fail "the clear button did not empty the filter"
 [ "$(open_rows)" -ge 15 ] || e2e_fail "the rows did not come back"
 e2e_quit

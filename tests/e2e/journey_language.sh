@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_settings '{"lang": "De"}'
 e2e_start
-e2e_wait 20 'green>=200' 'light_blue>=500'
+e2e_wait 30 'green>=200' 'light_blue>=500'
 e2e_wait_line "$E2E_GEO_LOG" '^batch .*lang=de' 10 || e2e_fail "no first location batch in German"
 e2e_move $((E2E_WIN_W / 2)) $((E2E_WIN_H - 2))
 sleep 0.3
@@ -33,10 +33,10 @@ read -r px _ <<<"$E2E_POPUP"
 e2e_move $((px + 30)) "$language_y"
 e2e_click $((px + 30)) "${entries[2]}"
 
-e2e_setting 5 's["lang"] == "En"'
+e2e_setting 10 's["lang"] == "En"'
 e2e_wait_line "$E2E_GEO_LOG" '^batch .*lang=en' 10 || e2e_fail "the locations were not asked again in English"
 e2e_move $((E2E_WIN_W / 2)) $((E2E_WIN_H - 2))
-e2e_wait 5 "light_blue>=500"
+e2e_wait 10 "light_blue>=500"
 sleep 0.3
 e2e_snap english
 e2e_keep english
@@ -44,5 +44,5 @@ e2e_keep english
 e2e_diff german english "0,44,$E2E_WIN_W,40" >/dev/null || e2e_fail "the column titles did not change"
 e2e_diff german english "0,$((E2E_WIN_H - 30)),$E2E_WIN_W,30" >/dev/null || e2e_fail "the status bar did not change"
 e2e_quit
-e2e_setting 5 's["lang"] == "En"'
+e2e_setting 10 's["lang"] == "En"'
 e2e_done

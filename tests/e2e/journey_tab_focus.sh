@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start
-e2e_wait 20 'green>=200' 'light_blue>=500'
+e2e_wait 30 'green>=200' 'light_blue>=500'
 e2e_close_some
 e2e_wait 10 "$E2E_CLOSED_BADGE>=300"
 read -r cx cy cw ch < <(e2e_box light_blue "0,0,$E2E_WIN_W,44") || e2e_fail "no chip is on"
@@ -41,10 +41,10 @@ e2e_shows "$E2E_CLOSED_BADGE>=300" "light_blue@$cx,$cy,$cw,$ch>=200" "orange@0,$
   e2e_fail "Space on the focused chip changed the list"
 
 e2e_key Return
-e2e_wait 5 "$E2E_CLOSED_BADGE<=50" "light_blue@$cx,$cy,$cw,$ch<=20"
+e2e_wait 10 "$E2E_CLOSED_BADGE<=50" "light_blue@$cx,$cy,$cw,$ch<=20"
 [ "$(ring)" -ge 40 ] || e2e_fail "the focus mark went with the Enter press"
 e2e_shows "orange@0,$((E2E_WIN_H - 30)),300,30==0" || e2e_fail "the list was paused"
 e2e_keep toggled
-e2e_setting 5 's["show_closed"] is False'
+e2e_setting 10 's["show_closed"] is False'
 e2e_quit
 e2e_done

@@ -211,7 +211,10 @@ e2e_start() {
 
 # -- input (coordinates are window pixels, as in the pictures)
 e2e_key() { xdotool key --clearmodifiers --delay 40 "$@"; }
-e2e_type() { xdotool type --delay 30 -- "$1"; }
+e2e_type() {
+  python3 "$E2E_HERE/x11_keys.py" "$1" || e2e_fail "cannot map keys for: $1"
+  xdotool type --delay 30 -- "$1"
+}
 e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; }
 e2e_click() {  # x y [button]
   xdotool mousemove --window "$E2E_WID" "$1" "$2"
