@@ -111,5 +111,34 @@ TEST(Fonts, SystemFontsDrawEveryIconAndLoadOtherScriptsWhenNeeded) {
   EXPECT_GT(bold.size.x, regular.size.x);
 }
 
+TEST(Fonts, ReplacementCharacterIsBakedOnceATextNeedsMoreThanTheBaseRanges) {
+  const FontDefinitions defs = program_fonts(system_font_loader());
+  // Whether the replacement character is baked in the frame after one that drew `text`.
+  auto baked_after = [&](const char* text) {
+    HeadlessHarness h;
+    h.context().set_fonts(defs);
+    auto draw = [&](const char* t, bool& missing) {
+      h.step([&](Root& root) {
+        root.central_panel({}, [&](Ui& ui) {
+          missing = ui.painter()
+                        .lay_out_single(t, FontId::proportional(14), {})
+                        .rows[0]
+                        .glyphs[0]
+                        .missing;
+        });
+      });
+    };
+    bool missing = false;
+    draw(text, missing);
+    draw("\uFFFD", missing);
+    return !missing;
+  };
+  // Latin text leaves it out (it would lengthen every font's lookup table to the end of the
+  // basic plane); a code point that no font has is drawn as it, so it is baked then.
+  EXPECT_FALSE(baked_after("Tarnwick \u00e4\u2026"));
+  EXPECT_TRUE(baked_after("\u0378"));
+  EXPECT_TRUE(baked_after("\U0001F600"));
+}
+
 }  // namespace
 }  // namespace tarnwick::gui
