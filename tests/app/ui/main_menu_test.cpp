@@ -135,8 +135,48 @@ TEST_F(MainMenu, EntriesInOrderInBothLanguagesWithoutTheRestartWhileElevated) {
     EXPECT_GT(below_bar(c.texts[2])->rect.min.y, lines[0]);
     EXPECT_LT(below_bar(c.texts[6])->rect.max.y, second);
     EXPECT_GT(below_bar(c.texts[7])->rect.min.y, second);  // the restart, or else the submenu
+    // The popup is at least 300 pt wide: its action entries take its whole width.
+    const auto about = below_bar(c.texts.back());
+    ASSERT_TRUE(about);
+    const auto entry = around(*about);
+    ASSERT_TRUE(entry);
+    EXPECT_GE(entry->rect.width(), 300);
     click_at({900, 500});
     ASSERT_FALSE(menu_open());
+  }
+}
+
+TEST_F(MainMenu, HoverTextsInBothLanguages) {
+  struct Case {
+    UiLanguage language;
+    const char* entry;
+    const char* hover_start;
+    const char* hover_end;
+  };
+  const std::vector<Case> cases{
+      {UiLanguage::En, "Look up location online", "The remote IP addresses are sent to ip-api.com",
+       "country, city and provider."},
+      {UiLanguage::De, "Standort online nachschlagen",
+       "Die IP-Adressen der Gegenstellen werden an ip-api.com",
+       "um Land, Ort und Anbieter zu ermitteln."},
+      // Without a closing full stop.
+      {UiLanguage::En, "Restart as administrator", "Also shows DNS names from the Windows DNS",
+       "and path and icon of services"},
+      {UiLanguage::De, "Als Administrator neu starten", "Zeigt auch die DNS-Namen aus dem Windows",
+       "sowie Pfad und Symbol von Diensten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    set_ui_language(c.language);
+    open_menu();
+    const auto entry = below_bar(c.entry);
+    ASSERT_TRUE(entry);
+    harness.move_pointer(entry->rect.center());
+    run();
+    const auto hover = harness.find_text(c.hover_start);
+    ASSERT_TRUE(hover);
+    EXPECT_TRUE(hover->text.ends_with(c.hover_end)) << hover->text;
+    click_at({900, 500});
   }
 }
 
@@ -217,25 +257,12 @@ TEST_F(MainMenu, DeclinedRestartLeavesEverythingAsItWasWithTheMenuClosed) {
   EXPECT_EQ(app.page, Page::Connections);
   EXPECT_EQ(app.monitor.connections.size(), 6u);
   EXPECT_TRUE(drain(geo_queue).empty());
-
-  // Its hover text names what the rights add, without a closing full stop.
-  open_menu();
-  harness.move_pointer(below_bar("Restart as administrator")->rect.center());
-  run();
-  const auto hover = harness.find_text("Also shows DNS names from the Windows DNS cache");
-  ASSERT_TRUE(hover);
-  EXPECT_TRUE(hover->text.ends_with("to administrators) and path and icon of services"));
 }
 
 TEST_F(MainMenu, OnlineLookupOffKeepsEveryEntryOnAgainQueuesFailedAndOffOnes) {
   add_every_state();
   frame();
   open_menu();
-  harness.move_pointer(below_bar("Look up location online")->rect.center());
-  run();
-  EXPECT_TRUE(
-      shows("The remote IP addresses are sent to ip-api.com to determine country, city "
-            "and provider."));
   click_entry("Look up location online");
   EXPECT_FALSE(app.settings.geo_online);
   EXPECT_FALSE(app.lookups.geo_online->load());
