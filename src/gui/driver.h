@@ -144,7 +144,6 @@ class Driver : public ContextServices {
   BakedFont font(const FontId& id) { return atlas_.font(id); }
   Input& input() { return input_; }
   float pixels_per_point() const { return ppp_; }
-  bool recording() const { return record_; }
   void record(DrawnItem item) {
     if (record_) drawn_.push_back(std::move(item));
   }
@@ -156,7 +155,6 @@ class Driver : public ContextServices {
   // The sizes of regions drawn only while in view, from the last frame each was drawn.
   std::unordered_map<std::uint32_t, Vec2>& in_view_sizes() { return in_view_sizes_; }
   std::optional<LabelSelection>& label_selection() { return selection_; }
-  std::map<std::uint32_t, bool>& menu_open_at_press() { return menu_open_at_press_; }
   std::set<int>& menus_to_close() { return menus_to_close_; }
   // Popup levels whose submenu entry the pointer is over in this frame.
   std::set<int>& submenu_hovered() { return submenu_hovered_; }
@@ -222,7 +220,6 @@ class Driver : public ContextServices {
   std::unordered_map<std::uint32_t, GridState> grids_;
   std::unordered_map<std::uint32_t, Vec2> in_view_sizes_;
   std::optional<LabelSelection> selection_;
-  std::map<std::uint32_t, bool> menu_open_at_press_;
   std::set<int> menus_to_close_;
   std::set<int> submenu_hovered_;
   std::set<std::uint32_t> modals_shown_;

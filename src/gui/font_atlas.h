@@ -34,8 +34,6 @@ class FontAtlas {
   // Bakes every wanted family and size at the display scale into `atlas`.
   void rebuild(ImFontAtlas& atlas, float pixels_per_point);
   bool has_glyph(const BakedFont& f, char32_t ch) const;
-  std::size_t baked_count() const { return baked_.size(); }
-  const FontDefinitions& definitions() const { return defs_; }
 
  private:
   struct Key {

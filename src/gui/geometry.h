@@ -31,7 +31,6 @@ struct Rect {
   constexpr float height() const { return max.y - min.y; }
   constexpr Vec2 size() const { return max - min; }
   constexpr Vec2 center() const { return (min + max) / 2; }
-  constexpr Vec2 left_top() const { return min; }
   constexpr Vec2 right_top() const { return {max.x, min.y}; }
   constexpr Vec2 left_bottom() const { return {min.x, max.y}; }
   constexpr bool contains(Vec2 p) const {

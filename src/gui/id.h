@@ -20,7 +20,6 @@ class Id {
   constexpr std::uint32_t value() const { return value_; }
   constexpr bool is_none() const { return value_ == 0; }
   friend constexpr bool operator==(Id, Id) = default;
-  static constexpr Id from_value(std::uint32_t v) { return Id{v}; }
 
  private:
   static constexpr std::uint32_t seed = 2166136261u;

@@ -43,7 +43,6 @@ class Root {
   Context ctx() const;
   const Style& style() const;
   Rect screen_rect() const;
-  Rect available_rect() const { return available_; }
 
  private:
   friend class Driver;

@@ -95,12 +95,10 @@ class Ui {
   Rect min_rect() const { return min_rect_; }  // what the items took so far
   Vec2 available_size() const;
   float available_width() const { return available_size().x; }
-  float available_height() const { return available_size().y; }
   const Layout& layout() const { return layout_; }
   Id id() const { return id_; }
   Id make_id(std::string_view text) const { return id_.with(text); }
   Vec2 item_spacing() const { return spacing_; }
-  void set_item_spacing(Vec2 spacing) { spacing_ = spacing; }
   void set_item_spacing_x(float x) { spacing_.x = x; }
   void set_item_spacing_y(float y) { spacing_.y = y; }
   // The region takes at least / at most / exactly this width (height).
