@@ -8,11 +8,17 @@
 //                                     process snapshot, updates `monitor` (connections,
 //                                     processes) and queues lookups through Lookups::request
 //     choose_detail(), save_when_changed(), make_icon_textures(), the repaint a second on
-//   App::ui()                         ui/ui_hook.cpp: top bar, status bar, detail panel, page
-//     connection_table()              ui/connection_table.cpp
-//       App::build_rows()             row_model.cpp: filter, groups and order, every frame
-//       paint_connection_rows()       ui/table_rows.cpp: paints the visible rows and turns
+//   App::ui()                         ui/app_ui.cpp
+//     handle_shortcuts()              keys, unless the help window is open
+//     top_panel(), status_panel()     top bar (tabs, filter, chips, tools, main menu), status bar
+//     connections page:
+//       detail_side_panel()           the selected connection, at the right
+//       connection_table()            ui/connection_table.cpp
+//         App::build_rows()           row_model.cpp: filter, groups and order, every frame
+//         paint_connection_rows()     ui/table_rows.cpp: paints the visible rows and turns
 //                                     clicks into TableRequests, carried out after the rows
+//     check page: check_page()        copies the CheckState under its mutex once a frame
+//     help_dialog()                   the modal help window while it is open
 //
 // The lookup workers, started by App::create, write into the shared LookupCache under its
 // mutex and ask for a repaint: the DNS-cache reader fills `dns` (for the life of the process),
@@ -21,9 +27,10 @@
 // end when the record is gone. The frame reads the cache under the same lock, briefly.
 //
 // An address check (App::start_check) runs on threads of its own: the check thread resolves
-// the name, then one location thread and a probe thread per address (reverse name, TCP
-// connect) fill the one CheckState behind `check`'s mutex. Each thread's query identifies its
-// check: updates of a check that a newer one replaced are dropped.
+// the name, then one location thread (at most 100 addresses) and a probe thread for each of
+// the first 16 addresses (reverse name, TCP connect) fill the one CheckState behind `check`'s
+// mutex and ask for a repaint. Each thread's query identifies its check: updates of a check
+// that a newer one replaced are dropped.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
