@@ -9,6 +9,8 @@
 namespace tarnwick::gui {
 namespace {
 
+// -- characters
+
 struct Decoded {
   char32_t ch;
   std::size_t bytes;
@@ -29,6 +31,8 @@ void append_utf8(std::string& out, char32_t c) {
 bool is_space(char32_t c) {
   return c == ' ' || c == 0x3000;
 }
+
+// -- the layouter
 
 // One character of the text with its metrics.
 struct Item {
@@ -274,6 +278,8 @@ class Layouter {
 };
 
 }  // namespace
+
+// -- entry points
 
 LaidOutText lay_out_text(FontAtlas& fonts, const TextLayout& layout, Vec2 visible) {
   if (layout.wrap.max_rows == 0) return {};

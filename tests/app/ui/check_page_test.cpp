@@ -147,6 +147,8 @@ class CheckPage : public ::testing::Test {
   std::vector<std::string> checks;
 };
 
+// -- what the page shows
+
 // What the result card shows follows the copy of the state alone.
 TEST_F(CheckPage, ShowsWhatTheStateHolds) {
   struct Case {
@@ -350,6 +352,8 @@ TEST_F(CheckPage, HeaderBadgesPlaceAndClickToCopy) {
             (std::vector<std::string>{"198.51.100.7", "2001:db8::7"}));
 }
 
+// -- input and recent addresses
+
 TEST_F(CheckPage, EnterAndTheButtonCheckTheTypedAddress) {
   frame();
   EXPECT_EQ(cards(), 0);  // before the first check: title, explanation and input row only
@@ -470,6 +474,8 @@ TEST_F(CheckPage, GermanTexts) {
     EXPECT_TRUE(shows(line)) << code;
   }
 }
+
+// -- long and narrow pages
 
 // 18 addresses: past the 16th no probe runs, so those cards keep "…" while the first 16
 // are done. Every card is drawn once it is scrolled into view.

@@ -84,6 +84,8 @@ class DetailPanel : public test::TableFixture {
   const IpAddr a1 = IpAddr::v4(198, 51, 100, 10);
 };
 
+// -- texts of the cards
+
 TEST_F(DetailPanel, StatusTextFollowsTheSockets) {
   struct Case {
     std::vector<TcpState> states;
@@ -306,6 +308,8 @@ TEST_F(DetailPanel, ProgramCardWithAndWithoutPath) {
   }
 }
 
+// -- actions
+
 TEST_F(DetailPanel, CheckAddressChecksTheOldestNameElseTheAddress) {
   struct Case {
     std::vector<std::string> dns;
@@ -338,6 +342,8 @@ TEST_F(DetailPanel, CheckAddressChecksTheOldestNameElseTheAddress) {
     EXPECT_TRUE(panel_shown());  // back on the connections page, the panel is there again
   }
 }
+
+// -- layout
 
 TEST_F(DetailPanel, FourCardsSpanThePanelInOrderAboveTheActions) {
   select_one(a1, 443, {TcpState::Established}, std::nullopt);  // the shortest program card
@@ -388,6 +394,8 @@ TEST_F(DetailPanel, CardsScrollInALowWindow) {
   low.run(draw);
   EXPECT_EQ(checks, std::vector<std::string>{"one.example"});
 }
+
+// -- opening, closing and width
 
 TEST_F(DetailPanel, CopyIpPutsTheAddressOnTheClipboard) {
   select_one(*parse_ip("2001:db8::8a"), 443, {TcpState::Established});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/glyphs.h"
 #include "bar_fixture.h"
 
 namespace tarnwick {
@@ -92,6 +93,8 @@ class MainMenu : public test::BarFixture {
   }
 };
 
+// -- the main menu's entries and texts
+
 TEST_F(MainMenu, EntriesInOrderInBothLanguagesWithoutTheRestartWhileElevated) {
   struct Case {
     UiLanguage language;
@@ -102,22 +105,30 @@ TEST_F(MainMenu, EntriesInOrderInBothLanguagesWithoutTheRestartWhileElevated) {
   const std::vector<Case> cases{
       {UiLanguage::En,
        false,
-       {"\uE774Connections", "\uE721Check address …", "Show closed connections",
-        "Show local network connections", "Look up location online (" + host + ")",
-        "\uE72CRetry failed locations", "\uE74DRemove closed connections",
-        "\uE7EFRestart as administrator", "\uF2B7Language", "\uE946About Tarnwick"}},
+       {std::string(glyph::globe) + "Connections", std::string(glyph::search) + "Check address …",
+        "Show closed connections", "Show local network connections",
+        "Look up location online (" + host + ")",
+        std::string(glyph::refresh) + "Retry failed locations",
+        std::string(glyph::remove) + "Remove closed connections",
+        std::string(glyph::admin) + "Restart as administrator",
+        std::string(glyph::language) + "Language", std::string(glyph::info) + "About Tarnwick"}},
       {UiLanguage::De,
        false,
-       {"\uE774Verbindungen", "\uE721Adresse prüfen …", "Beendete Verbindungen zeigen",
-        "Verbindungen ins lokale Netz zeigen", "Standort online nachschlagen (" + host + ")",
-        "\uE72CFehlgeschlagene Standorte erneut abfragen", "\uE74DBeendete Verbindungen entfernen",
-        "\uE7EFAls Administrator neu starten", "\uF2B7Sprache", "\uE946Über Tarnwick"}},
+       {std::string(glyph::globe) + "Verbindungen", std::string(glyph::search) + "Adresse prüfen …",
+        "Beendete Verbindungen zeigen", "Verbindungen ins lokale Netz zeigen",
+        "Standort online nachschlagen (" + host + ")",
+        std::string(glyph::refresh) + "Fehlgeschlagene Standorte erneut abfragen",
+        std::string(glyph::remove) + "Beendete Verbindungen entfernen",
+        std::string(glyph::admin) + "Als Administrator neu starten",
+        std::string(glyph::language) + "Sprache", std::string(glyph::info) + "Über Tarnwick"}},
       {UiLanguage::En,
        true,
-       {"\uE774Connections", "\uE721Check address …", "Show closed connections",
-        "Show local network connections", "Look up location online (" + host + ")",
-        "\uE72CRetry failed locations", "\uE74DRemove closed connections", "\uF2B7Language",
-        "\uE946About Tarnwick"}},
+       {std::string(glyph::globe) + "Connections", std::string(glyph::search) + "Check address …",
+        "Show closed connections", "Show local network connections",
+        "Look up location online (" + host + ")",
+        std::string(glyph::refresh) + "Retry failed locations",
+        std::string(glyph::remove) + "Remove closed connections",
+        std::string(glyph::language) + "Language", std::string(glyph::info) + "About Tarnwick"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.language) << " elevated " << c.elevated);
@@ -179,6 +190,8 @@ TEST_F(MainMenu, HoverTextsInBothLanguages) {
     click_at({900, 500});
   }
 }
+
+// -- what the entries do
 
 TEST_F(MainMenu, EachEntryActsAndTheMenuCloses) {
   struct Case {
@@ -320,6 +333,8 @@ TEST_F(MainMenu, RetryFailedLocations) {
     EXPECT_EQ(app.settings.geo_online, c.online);  // the setting stays as it was
   }
 }
+
+// -- the language menu
 
 class LanguageMenu : public MainMenu {};
 

@@ -31,6 +31,8 @@ class TopBar : public test::BarFixture {
   }
 };
 
+// -- tabs and the narrow rule
+
 TEST_F(TopBar, CheckPageHoldsMenuButtonAndTabsOnlyAndTheConnectionsTabBringsTheRestBack) {
   app.page = Page::Check;
   frame();
@@ -125,6 +127,8 @@ TEST_F(TopBar, NarrowBelow640PointsLeftAfterTheTabs) {
   }
 }
 
+// -- filter and tools
+
 TEST_F(TopBar, ClearButtonWhileTheFilterIsNotEmpty) {
   struct Case {
     const char* filter;
@@ -207,6 +211,8 @@ TEST_F(TopBar, RemoveClosedClearsTheSelectionAndTheClosedLeaveTheListInThatFrame
   EXPECT_TRUE(shows("open.example"));
   EXPECT_TRUE(shows("1 seen since"));
 }
+
+// -- menu button, chips, keys and texts
 
 TEST_F(TopBar, MenuButtonShowsTheLogoOrTheMenuGlyphAndASecondClickClosesItsPopup) {
   frame();
