@@ -14,13 +14,13 @@ namespace {
 constexpr std::size_t max_located = 100;
 constexpr std::size_t max_probed = 16;
 
-struct Address {
+struct ResolvedAddress {
   IpAddr ip;
   std::optional<std::uint32_t> ttl;
 };
 
 struct Answers {
-  std::vector<Address> addresses;
+  std::vector<ResolvedAddress> addresses;
   std::vector<std::string> aliases;
   std::int32_t last_failure = 0;  // status of the last query that failed
 };
@@ -41,7 +41,7 @@ Answers resolve(const std::string& name, const CheckCalls& calls) {
     }
     for (const DnsRecord& record : result.records) {
       if (const auto* a = std::get_if<dns_data::Address>(&record.data)) {
-        auto same = [&](const Address& known) { return known.ip == a->ip; };
+        auto same = [&](const ResolvedAddress& known) { return known.ip == a->ip; };
         if (std::none_of(out.addresses.begin(), out.addresses.end(), same))
           out.addresses.push_back({a->ip, record.ttl});
       } else if (const auto* c = std::get_if<dns_data::Cname>(&record.data)) {
@@ -120,7 +120,7 @@ void run_check(std::string query, CheckHandle state, gui::Context gui, bool geo_
 
   std::vector<CheckEntry> entries;
   std::vector<IpAddr> located;
-  for (const Address& a : answers.addresses) {
+  for (const ResolvedAddress& a : answers.addresses) {
     GeoState geo = geo_state::Local{};
     if (!is_local_ip(a.ip)) {
       if (geo_online)
