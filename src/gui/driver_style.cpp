@@ -1,8 +1,8 @@
 // The adapter's style translated into the toolkit's style.
 #include <imgui.h>
 
-#include "app/ui/palette.h"
 #include "gui/driver.h"
+#include "gui/palette.h"
 
 namespace tarnwick::gui {
 

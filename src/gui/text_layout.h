@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/palette.h"
 #include "gui/fonts.h"
 #include "gui/geometry.h"
+#include "gui/palette.h"
 
 namespace tarnwick::gui {
 

@@ -1,4 +1,4 @@
-#include "app/ui/palette.h"
+#include "gui/palette.h"
 #include "gui/theme.h"
 
 namespace tarnwick::gui {

@@ -3,7 +3,7 @@
 
 #include "gui/theme.h"
 
-#include "app/ui/glyphs.h"
+#include "gui/glyphs.h"
 #include "os/env.h"
 
 #ifndef _WIN32

@@ -10,8 +10,8 @@
 
 #include "app/app.h"
 #include "app/app_services.h"
-#include "app/ui/palette.h"
 #include "build_config.h"
+#include "gui/palette.h"
 #include "gui/style.h"
 #include "support/dns_server.h"
 #include "support/scoped_env.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at a window capture made with xwd: converts it to PNG and checks it by colours.
 
-Colours are names of the program's palette (read from src/app/ui/palette.h), or #rrggbb for
+Colours are names of the program's palette (read from src/gui/palette.h), or #rrggbb for
 colours outside it; "name~8" accepts every channel within 8 of the colour (anti-aliased text).
 A region is "x,y,w,h" in window pixels; without one the whole picture counts.
 
@@ -25,8 +25,8 @@ import sys
 import zlib
 from array import array
 
-PALETTE_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "app",
-                         "ui", "palette.h")
+PALETTE_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "gui",
+                         "palette.h")
 
 
 def palette():

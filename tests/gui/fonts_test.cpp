@@ -3,7 +3,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/ui/glyphs.h"
+#include "gui/glyphs.h"
 #include "gui/headless.h"
 #include "gui/theme.h"
 #include "gui/ui.h"

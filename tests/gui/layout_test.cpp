@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ui/palette.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 #include "gui/ui.h"
 
 namespace tarnwick::gui {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ui/palette.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 #include "gui/theme.h"
 #include "gui/ui.h"
 

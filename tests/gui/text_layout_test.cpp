@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
+#include "gui/glyphs.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 #include "gui/ui.h"
 
 namespace tarnwick::gui {

@@ -3,11 +3,11 @@
 #include "app/ui/connection_table.h"
 #include "app/ui/detail_panel.h"
 #include "app/ui/help_window.h"
-#include "app/ui/palette.h"
 #include "app/ui/shortcuts.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/status_counts.h"
 #include "app/ui/top_bar.h"
+#include "gui/palette.h"
 #include "gui/panels.h"
 
 namespace tarnwick {

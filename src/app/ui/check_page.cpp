@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "base/ui_language.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

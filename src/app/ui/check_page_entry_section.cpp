@@ -5,9 +5,9 @@
 #include "app/ui/check_page.h"
 #include "app/ui/check_texts.h"
 #include "app/ui/location_view.h"
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "base/ui_language.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 

@@ -1,9 +1,9 @@
 #include "app/ui/check_page.h"
 #include "app/ui/check_texts.h"
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "base/ui_language.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <variant>
 
-#include "app/ui/palette.h"
 #include "base/ui_language.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 

@@ -1,13 +1,13 @@
 #include "app/ui/connection_table.h"
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "app/ui/table_columns.h"
 #include "app/ui/table_rows.h"
 #include "base/path_text.h"
 #include "base/ui_language.h"
 #include "base/unicode.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

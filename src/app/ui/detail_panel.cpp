@@ -6,13 +6,13 @@
 #include "app/cache_readers.h"
 #include "app/display_texts.h"
 #include "app/ui/detail_texts.h"
-#include "app/ui/glyphs.h"
 #include "app/ui/location_view.h"
-#include "app/ui/palette.h"
 #include "app/ui/row_texts.h"
 #include "app/ui/small_widgets.h"
 #include "base/path_text.h"
 #include "base/ui_language.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

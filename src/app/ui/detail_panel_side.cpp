@@ -1,5 +1,5 @@
 #include "app/ui/detail_panel.h"
-#include "app/ui/palette.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 

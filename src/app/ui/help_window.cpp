@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "base/ui_language.h"
 #include "build_config.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "base/ui_language.h"
 #include "build_config.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "app/display_texts.h"
-#include "app/ui/palette.h"
 #include "base/ui_language.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ui/palette.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 

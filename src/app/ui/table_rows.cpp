@@ -8,12 +8,12 @@
 #include "app/cache_readers.h"
 #include "app/display_texts.h"
 #include "app/ui/connection_table.h"
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/row_texts.h"
 #include "app/ui/small_widgets.h"
 #include "app/ui/table_columns.h"
 #include "base/path_text.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 #include "net/address_class.h"
 
 namespace tarnwick {

@@ -1,10 +1,10 @@
 #include <array>
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
 #include "app/ui/top_bar.h"
 #include "base/ui_language.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

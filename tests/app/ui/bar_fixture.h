@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/glyphs.h"
 #include "base/channel.h"
+#include "gui/glyphs.h"
 #include "table_fixture.h"
 
 namespace tarnwick::test {

@@ -10,10 +10,10 @@
 
 #include "app/app.h"
 #include "app/ui/check_page.h"
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "base/ui_language.h"
+#include "gui/glyphs.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/table_rows.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 #include "table_fixture.h"
 
 namespace tarnwick {

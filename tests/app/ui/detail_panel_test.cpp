@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/display_texts.h"
-#include "app/ui/glyphs.h"
+#include "gui/glyphs.h"
 #include "table_fixture.h"
 
 namespace tarnwick {

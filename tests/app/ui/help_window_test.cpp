@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/ui/help_window.h"
-#include "app/ui/palette.h"
 #include "app/ui/table_fixture.h"
 #include "build_config.h"
+#include "gui/palette.h"
 
 namespace tarnwick::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/ui/location_view.h"
-#include "app/ui/palette.h"
 #include "base/ui_language.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/glyphs.h"
 #include "bar_fixture.h"
+#include "gui/glyphs.h"
 
 namespace tarnwick {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/palette.h"
 #include "app/ui/row_texts.h"
 #include "base/ui_language.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
 #include "app/ui/small_widgets.h"
+#include "gui/glyphs.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {

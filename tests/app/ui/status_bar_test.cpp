@@ -3,10 +3,10 @@
 #include <atomic>
 #include <memory>
 
-#include "app/ui/palette.h"
 #include "app/ui/status_counts.h"
 #include "app/ui/table_fixture.h"
 #include "build_config.h"
+#include "gui/palette.h"
 
 namespace tarnwick::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "app/ui/check_page.h"
 #include "app/ui/connection_table.h"
 #include "app/ui/detail_panel.h"
-#include "app/ui/palette.h"
 #include "base/ui_language.h"
 #include "gui/headless.h"
+#include "gui/palette.h"
 #include "gui/panels.h"
 
 namespace tarnwick::test {

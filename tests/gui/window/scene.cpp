@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/ui/glyphs.h"
-#include "app/ui/palette.h"
+#include "gui/glyphs.h"
+#include "gui/palette.h"
 #include "gui/run_loop.h"
 #include "gui/theme.h"
 #include "gui/ui.h"

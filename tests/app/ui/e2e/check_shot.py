@@ -67,13 +67,13 @@ def separator_failures(rows):
     """The header band ends in one full row of pixels of the separator colour, and a connection
     row ends in one of its own line colour: lines drawn half a pixel off show as two lighter
     rows instead."""
-    border = named("app/ui/palette.h", "border")
-    bar_fill = named("app/ui/palette.h", "bar_fill")
-    connection_line = named("app/ui/palette.h", "row_line")
+    border = named("gui/palette.h", "border")
+    bar_fill = named("gui/palette.h", "bar_fill")
+    connection_line = named("gui/palette.h", "row_line")
     xs = range(10, 1200, 7)
     out = []
     # The table's header band sits right above the first group row, below the window's top bar.
-    group_fill = named("app/ui/palette.h", "group_fill")
+    group_fill = named("gui/palette.h", "group_fill")
     first_group = next((y for y, row in enumerate(rows) if row[300] == group_fill), None)
     header_end = None
     if first_group is not None:
@@ -99,7 +99,7 @@ for row in rows:
 
 failures = separator_failures(rows)
 # A group row is 28 pt of its fill across the width: count the rows of pixels at x = 300.
-group_fill = named("app/ui/palette.h", "group_fill")
+group_fill = named("gui/palette.h", "group_fill")
 group_lines = sum(1 for row in rows if row[300] == group_fill)
 if group_lines < 4 * 26:
     failures.append("fewer than four group rows (%d lines of their fill)" % group_lines)
@@ -109,7 +109,7 @@ for name, value, least in [
     ("grey country badges of closed connections", "badge_grey", 2 * 100),
     ("header fill", "bar_fill", 1000 * 25),
 ]:
-    found = counts.get(named("app/ui/palette.h", value), 0)
+    found = counts.get(named("gui/palette.h", value), 0)
     if found < least:
         failures.append("too little %s (%s): %d pixels" % (name, value, found))
 if failures:

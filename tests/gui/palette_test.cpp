@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/ui/palette.h"
+#include "gui/palette.h"
 
 namespace tarnwick {
 namespace {
