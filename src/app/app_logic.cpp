@@ -37,7 +37,7 @@ void update_qualifying(DetailMemo& memo, const std::shared_ptr<LookupCache>& sha
     memo = {};
     memo.cache = shared;
   }
-  const bool logged = memo.has_version && cache.changes_since(memo.version, [&](const IpAddr& ip) {
+  const bool logged = memo.version && cache.changes_since(*memo.version, [&](const IpAddr& ip) {
     if (qualifies(cache, ip))
       memo.qualifying.insert(ip);
     else
@@ -49,7 +49,6 @@ void update_qualifying(DetailMemo& memo, const std::shared_ptr<LookupCache>& sha
       if (qualifies(cache, ip)) memo.qualifying.insert(ip);
   }
   memo.version = cache.version;
-  memo.has_version = true;
 }
 
 // The "detail" demonstration opens the panel of the first row in table order that has both a

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "base/ip_addr.h"
@@ -12,9 +13,8 @@ namespace tarnwick {
 // demonstration looks for every frame; kept up to date through the cache's change log, and
 // made afresh when the log does not reach back. UI thread only.
 struct DetailMemo {
-  std::shared_ptr<LookupCache> cache;  // the cache it was made from
-  std::uint64_t version = 0;
-  bool has_version = false;
+  std::shared_ptr<LookupCache> cache;    // the cache it was made from
+  std::optional<std::uint64_t> version;  // none: nothing seen yet
   std::unordered_set<IpAddr> qualifying;
 };
 

@@ -77,7 +77,7 @@ class WordFilter {
     if (memo_.cache != app.lookups.cache) {
       memo_.entries.clear();
       memo_.cache = app.lookups.cache;
-      memo_.has_version = false;
+      memo_.version.reset();
     }
     memo_.entries.resize(app.monitor.connections.size());
     if (memo_.words != f || memo_.words_stamp == 0) {
@@ -87,11 +87,10 @@ class WordFilter {
     if (memo_.cache) {
       std::lock_guard lock(memo_.cache->mutex);
       version_ = memo_.cache->version;
-      previous_ = memo_.version;
-      logged_ = memo_.has_version && memo_.cache->changes_since(
-                                         previous_, [&](const IpAddr& ip) { changed_.insert(ip); });
+      previous_ = memo_.version.value_or(0);
+      logged_ = memo_.version && memo_.cache->changes_since(
+                                     previous_, [&](const IpAddr& ip) { changed_.insert(ip); });
       memo_.version = version_;
-      memo_.has_version = true;
     }
   }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,10 @@ struct SearchMemo {
   std::shared_ptr<LookupCache> cache;  // the cache whose versions the entries hold
   // The cache's version when the last filtered frame began; from it the cache's change log
   // tells which entries that frame left current are current still.
-  std::uint64_t version = 0;
-  bool has_version = false;
-  std::string words;              // the lower-cased filter of `words_stamp`
-  std::uint64_t words_stamp = 0;  // moves with `words`; entries stamped 0 know none
-  std::vector<Entry> entries;     // by connection index
+  std::optional<std::uint64_t> version;  // none: no filtered frame yet
+  std::string words;                     // the lower-cased filter of `words_stamp`
+  std::uint64_t words_stamp = 0;         // moves with `words`; entries stamped 0 know none
+  std::vector<Entry> entries;            // by connection index
 };
 
 }  // namespace tarnwick
