@@ -357,7 +357,9 @@ TEST_F(DetailPanel, FourCardsSpanThePanelInOrderAboveTheActions) {
     EXPECT_FLOAT_EQ(cards[k].rect.min.x, 1240 - 340 + 14);
     EXPECT_NEAR(cards[k].rect.width(), 340 - 28, 12);  // less a scroll bar, when one shows
     EXPECT_FLOAT_EQ(cards[k].rect.width(), cards[0].rect.width());
-    if (k > 0) EXPECT_GT(cards[k].rect.min.y, cards[k - 1].rect.max.y + 8);
+    if (k > 0) {
+      EXPECT_GT(cards[k].rect.min.y, cards[k - 1].rect.max.y + 8);
+    }
   }
   const std::array<const char*, 4> inside{"firefox", "Destination", "Server location", "History"};
   for (std::size_t k = 0; k < inside.size(); ++k) {
